@@ -1,0 +1,44 @@
+// GL entry lookup through SDL.
+#include "platform/gl_entries.h"
+
+#include <SDL.h>
+
+GlEntryTable GlEntries;
+
+namespace {
+template <typename F> void Look(F& entry, const char* name, const char* alternative = nullptr) {
+    void* p = SDL_GL_GetProcAddress(name);
+    if (!p && alternative)
+        p = SDL_GL_GetProcAddress(alternative);
+    entry = reinterpret_cast<F>(p);
+}
+} // namespace
+
+bool LoadGlEntries() {
+    ResetGlEntries();
+    if (!SDL_GL_GetCurrentContext())
+        return false;
+    Look(GlEntries.DeleteTextures, "glDeleteTextures");
+    Look(GlEntries.BindBufferARB, "glBindBufferARB");
+    Look(GlEntries.DeleteBuffersARB, "glDeleteBuffersARB");
+    Look(GlEntries.GenBuffersARB, "glGenBuffersARB");
+    Look(GlEntries.BufferDataARB, "glBufferDataARB");
+    if (!GlEntries.DeleteBuffersARB || !GlEntries.GenBuffersARB || !GlEntries.BufferDataARB)
+        GlEntries.BindBufferARB = nullptr;
+    Look(GlEntries.GenFramebuffers, "glGenFramebuffers", "glGenFramebuffersEXT");
+    Look(GlEntries.DeleteFramebuffers, "glDeleteFramebuffers", "glDeleteFramebuffersEXT");
+    Look(GlEntries.BindFramebuffer, "glBindFramebuffer", "glBindFramebufferEXT");
+    Look(GlEntries.FramebufferTexture2D, "glFramebufferTexture2D", "glFramebufferTexture2DEXT");
+    Look(GlEntries.CheckFramebufferStatus, "glCheckFramebufferStatus",
+         "glCheckFramebufferStatusEXT");
+    return true;
+}
+
+void ResetGlEntries() { GlEntries = GlEntryTable{}; }
+
+bool HasBufferObjects() { return GlEntries.BindBufferARB != nullptr; }
+
+bool HasFramebufferObjects() {
+    return GlEntries.GenFramebuffers && GlEntries.DeleteFramebuffers && GlEntries.BindFramebuffer &&
+           GlEntries.FramebufferTexture2D && GlEntries.CheckFramebufferStatus;
+}
