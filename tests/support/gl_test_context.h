@@ -1,6 +1,6 @@
 // A hidden 800 x 480 window with a GL compatibility context for GL tests,
 // opened once per test process and kept until it ends. Tests that need it
-// call RequireGlContext() and are skipped with the reason when no display
+// call RequireGlContext() and fail with the reason when no display
 // can be opened (scripts/test.sh always provides one).
 #pragma once
 
