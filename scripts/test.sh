@@ -12,6 +12,7 @@ if [ "${SKERRY_SANITIZE:-0}" = 1 ]; then
   bash scripts/build.sh "$dir" -DSKERRY_SANITIZE=ON -DSKERRY_BENCH=OFF
   export ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
 else
   dir=build
   bash scripts/build.sh "$dir"

@@ -156,6 +156,10 @@ struct ReportCase {
     const char* access;
 };
 
+void PrintTo(const ReportCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class BoundsReport : public ::testing::TestWithParam<ReportCase> {};
 
 TEST_P(BoundsReport, LinesShowSizesAndIndices) {
@@ -182,6 +186,10 @@ struct FailCase {
     int32_t size1, size2, i, j;
     const char* err;
 };
+
+void PrintTo(const FailCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FailedAccess : public ::testing::TestWithParam<FailCase> {};
 
