@@ -4,13 +4,17 @@
 //   when n <= Initial, otherwise Step * (n / Step + 1).
 // Storage of plain records starts zero-filled; class elements are all
 // constructed. A reserve that cannot get storage leaves the array empty.
-//  [X] reserve, append, copy, empty and release rules
+// A move hands the storage over whole: the source keeps no storage (its step
+// and initial capacity stay), so class elements carried into new storage keep
+// what they own instead of being copied.
+//  [X] reserve, append, copy, move, empty and release rules
 //  [ ] no shrinking, no erase: lists are emptied and refilled whole
 #pragma once
 
 #include "platform/memory.h"
 
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -34,6 +38,15 @@ template <typename T> struct GrowArray {
     GrowArray& operator=(const GrowArray& from) {
         if (this != &from)
             CopyFrom(from);
+        return *this;
+    }
+
+    GrowArray(GrowArray&& from) noexcept { TakeFrom(from); }
+    GrowArray& operator=(GrowArray&& from) noexcept {
+        if (this != &from) {
+            Release();
+            TakeFrom(from);
+        }
         return *this;
     }
 
@@ -63,8 +76,13 @@ template <typename T> struct GrowArray {
             Release();
             return false;
         }
-        for (int32_t i = 0; i < Count; ++i)
-            fresh[i] = std::move(Items[i]);
+        if constexpr (Plain) {
+            if (Count > 0)
+                std::memcpy(fresh, Items, sizeof(T) * static_cast<std::size_t>(Count));
+        } else {
+            for (int32_t i = 0; i < Count; ++i)
+                fresh[i] = std::move(Items[i]);
+        }
         Discard(Items);
         Items = fresh;
         Capacity = static_cast<int32_t>(cap);
@@ -100,6 +118,17 @@ template <typename T> struct GrowArray {
     }
 
   private:
+    void TakeFrom(GrowArray& from) {
+        Items = from.Items;
+        Count = from.Count;
+        Capacity = from.Capacity;
+        Step = from.Step;
+        Initial = from.Initial;
+        from.Items = nullptr;
+        from.Count = 0;
+        from.Capacity = 0;
+    }
+
     static T* Obtain(int64_t cap) {
         if constexpr (Plain) {
             return static_cast<T*>(AllocateZeroed(cap, sizeof(T)));
@@ -124,8 +153,13 @@ template <typename T> struct GrowArray {
         Initial = from.Initial;
         if (!fresh)
             return;
-        for (int32_t i = 0; i < from.Count; ++i)
-            fresh[i] = from.Items[i];
+        if constexpr (Plain) {
+            if (from.Count > 0)
+                std::memcpy(fresh, from.Items, sizeof(T) * static_cast<std::size_t>(from.Count));
+        } else {
+            for (int32_t i = 0; i < from.Count; ++i)
+                fresh[i] = from.Items[i];
+        }
         Items = fresh;
         Capacity = static_cast<int32_t>(cap);
         Count = from.Count;

@@ -32,19 +32,14 @@ TEST_P(GrowArrayReserve, FollowsTheFixedStepRule) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, GrowArrayReserve,
-                         ::testing::Values(ReserveCase{128, 512, 0, 0, 512},
-                                           ReserveCase{128, 512, 0, 1, 512},
-                                           ReserveCase{128, 512, 0, 512, 512},
-                                           ReserveCase{128, 512, 0, 513, 640},
-                                           ReserveCase{128, 512, 0, 1000, 1024},
-                                           ReserveCase{128, 512, 0, 1024, 1152},
-                                           ReserveCase{128, 512, 0, 4096, 4224},
-                                           ReserveCase{128, 512, 512, 100, 512},
-                                           ReserveCase{128, 512, 512, 512, 512},
-                                           ReserveCase{128, 512, 640, 640, 768},
-                                           ReserveCase{1, 1, 0, 1, 1},
-                                           ReserveCase{1, 1, 0, 2, 3}));
+INSTANTIATE_TEST_SUITE_P(
+    Steps, GrowArrayReserve,
+    ::testing::Values(ReserveCase{128, 512, 0, 0, 512}, ReserveCase{128, 512, 0, 1, 512},
+                      ReserveCase{128, 512, 0, 512, 512}, ReserveCase{128, 512, 0, 513, 640},
+                      ReserveCase{128, 512, 0, 1000, 1024}, ReserveCase{128, 512, 0, 1024, 1152},
+                      ReserveCase{128, 512, 0, 4096, 4224}, ReserveCase{128, 512, 512, 100, 512},
+                      ReserveCase{128, 512, 512, 512, 512}, ReserveCase{128, 512, 640, 640, 768},
+                      ReserveCase{1, 1, 0, 1, 1}, ReserveCase{1, 1, 0, 2, 3}));
 
 TEST(GrowArray, ReserveAtCapacityObtainsNewStorageAndKeepsElements) {
     GrowArray<uint32_t> a;
@@ -119,6 +114,23 @@ TEST(GrowArray, AppendOfOwnElementWhileFullIsSafe) {
     a.Append(a[0]);
     EXPECT_EQ(a.Count, 2);
     EXPECT_EQ(a[1], 42u);
+}
+
+TEST(GrowArray, MoveHandsTheStorageOver) {
+    GrowArray<uint32_t> from(8, 8);
+    from.Append(3);
+    uint32_t* items = from.Items;
+    GrowArray<uint32_t> to;
+    to.Append(1);
+    to = std::move(from);
+    EXPECT_EQ(to.Items, items);
+    EXPECT_EQ(to.Count, 1);
+    EXPECT_EQ(to.Capacity, 8);
+    EXPECT_EQ(to.Step, 8);
+    EXPECT_EQ(from.Items, nullptr);
+    EXPECT_EQ(from.Count, 0);
+    EXPECT_EQ(from.Capacity, 0);
+    EXPECT_EQ(from.Step, 8) << "the source keeps its step and initial capacity";
 }
 
 } // namespace

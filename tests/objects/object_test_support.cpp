@@ -1,0 +1,112 @@
+// Temporary folders, run-log capture, registered memory blocks and GL fakes
+// for the object-store tests.
+#include "object_test_support.h"
+
+#include "platform/error_log.h"
+#include "platform/files.h"
+#include "platform/gl_entries.h"
+#include "platform/memory_file_name.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+GlDeleteLog GlDeletes;
+
+namespace {
+void FakeDeleteTextures(int32_t n, const uint32_t* names) {
+    GlDeletes.TextureCalls.emplace_back(names, names + n);
+}
+void FakeDeleteBuffers(int32_t n, const uint32_t* names) {
+    GlDeletes.BufferCalls.emplace_back(names, names + n);
+}
+void FakeBindBuffer(uint32_t, uint32_t) {}
+} // namespace
+
+void InstallGlDeleteFakes(bool withBuffers) {
+    ResetGlEntries();
+    GlDeletes = GlDeleteLog{};
+    GlEntries.DeleteTextures = FakeDeleteTextures;
+    if (withBuffers) {
+        GlEntries.BindBufferARB = FakeBindBuffer;
+        GlEntries.DeleteBuffersARB = FakeDeleteBuffers;
+    }
+}
+
+void ObjectStoreTest::SetUp() {
+    const char* old = std::getenv("TMPDIR");
+    HadTmpDir = old != nullptr;
+    if (old)
+        SavedTmpDir = old;
+    std::string base = (old && *old) ? old : "/tmp";
+    std::string pattern = base + "/skerry-objects-XXXXXX";
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    ASSERT_NE(mkdtemp(buf.data()), nullptr);
+    Folder = buf.data();
+    setenv("TMPDIR", Folder.c_str(), 1);
+    ResetGlEntries();
+    GlDeletes = GlDeleteLog{};
+}
+
+void ObjectStoreTest::TearDown() {
+    ResetGlEntries();
+    RemovePathNoFollow(Folder);
+    if (HadTmpDir)
+        setenv("TMPDIR", SavedTmpDir.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+}
+
+std::string ObjectStoreTest::WriteFile(const std::string& name,
+                                       const std::vector<uint8_t>& bytes) const {
+    std::string path = PathOf(name);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return path;
+}
+
+std::string ObjectStoreTest::WriteFile(const std::string& name, const std::string& text) const {
+    return WriteFile(name, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+std::vector<std::string> ObjectStoreTest::LogLines() const {
+    std::ifstream in(ErrorLogPath(), std::ios::binary);
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (in.eof())
+            lines.push_back(line); // a last line without "\n"
+        else
+            lines.push_back(line + "\n");
+    }
+    if (!lines.empty() && lines.front() == "Start new log...\n")
+        lines.erase(lines.begin());
+    return lines;
+}
+
+RegisteredBlock::RegisteredBlock(std::vector<uint8_t> bytes) : Bytes(std::move(bytes)) {
+    // A block of its own (never null, even when empty) so that its address
+    // is unique while it is registered.
+    Block = static_cast<uint8_t*>(std::malloc(Bytes.empty() ? 1 : Bytes.size()));
+    if (!Bytes.empty())
+        std::memcpy(Block, Bytes.data(), Bytes.size());
+    RegisterMemoryBlock(Block, static_cast<uint32_t>(Bytes.size()));
+    FormatMemoryFileName(NameText, sizeof NameText, Block, static_cast<uint32_t>(Bytes.size()));
+}
+
+RegisteredBlock::~RegisteredBlock() {
+    UnregisterMemoryBlock(Block);
+    std::free(Block);
+}
+
+MeshVertex MakeVertex(float x, float y, float z, uint8_t paletteIndex, uint32_t color) {
+    MeshVertex v{};
+    v.Position[0] = x;
+    v.Position[1] = y;
+    v.Position[2] = z;
+    v.PaletteIndex = paletteIndex;
+    v.Color = color;
+    return v;
+}

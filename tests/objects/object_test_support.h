@@ -1,0 +1,81 @@
+// Shared helpers of the object-store tests: a private temporary folder per
+// test (so the run log and fixtures never meet another test's), counting GL
+// fakes, byte builders for binary fixtures and small mesh builders.
+#pragma once
+
+#include "objects/mesh_types.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+// Counts what the object store asks GL to delete.
+struct GlDeleteLog {
+    std::vector<std::vector<uint32_t>> TextureCalls; // one entry per glDeleteTextures
+    std::vector<std::vector<uint32_t>> BufferCalls;  // one entry per glDeleteBuffersARB
+};
+extern GlDeleteLog GlDeletes;
+
+// Installs counting fakes for texture deletion and, when withBuffers, for the
+// buffer-object entry points too; clears the log.
+void InstallGlDeleteFakes(bool withBuffers);
+
+// A test with its own TMPDIR (the run log's folder) and a clean GL table.
+class ObjectStoreTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Path of a file in the test's folder.
+    std::string PathOf(const std::string& name) const { return Folder + "/" + name; }
+    // Writes bytes into the test's folder and returns the path.
+    std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) const;
+    std::string WriteFile(const std::string& name, const std::string& text) const;
+    // The run-log lines written since the test began (the start line of a
+    // restarted log excluded), each with its "\n".
+    std::vector<std::string> LogLines() const;
+
+    std::string Folder;
+
+  private:
+    std::string SavedTmpDir;
+    bool HadTmpDir = false;
+};
+
+// A memory block registered as a MemoryFileName for the life of the object.
+class RegisteredBlock {
+  public:
+    explicit RegisteredBlock(std::vector<uint8_t> bytes);
+    explicit RegisteredBlock(const std::string& text)
+        : RegisteredBlock(std::vector<uint8_t>(text.begin(), text.end())) {}
+    ~RegisteredBlock();
+    RegisteredBlock(const RegisteredBlock&) = delete;
+    RegisteredBlock& operator=(const RegisteredBlock&) = delete;
+    const char* Name() const { return NameText; }
+
+  private:
+    std::vector<uint8_t> Bytes;
+    uint8_t* Block = nullptr;
+    char NameText[64] = {};
+};
+
+// Little-endian byte builder for binary fixtures.
+struct Bytes {
+    std::vector<uint8_t> Data;
+    Bytes& I32(int32_t v) { return Raw(&v, 4); }
+    Bytes& U32(uint32_t v) { return Raw(&v, 4); }
+    Bytes& F32(float v) { return Raw(&v, 4); }
+    Bytes& F64(double v) { return Raw(&v, 8); }
+    Bytes& U8(uint8_t v) { return Raw(&v, 1); }
+    Bytes& Raw(const void* p, std::size_t n) {
+        const uint8_t* b = static_cast<const uint8_t*>(p);
+        Data.insert(Data.end(), b, b + n);
+        return *this;
+    }
+};
+
+// A record at (x, y, z) with the given palette index and colour.
+MeshVertex MakeVertex(float x, float y, float z, uint8_t paletteIndex = 0, uint32_t color = 0);
