@@ -9,22 +9,33 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 constexpr int AppendAttempts = 5;
 
+// Opens the log for appending, never through a link; a missing log is
+// created exclusively, mode 0600. O_NONBLOCK keeps a FIFO at the path from
+// blocking the open; anything but a regular file is refused.
 int OpenForAppend(const std::string& path) {
-    int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+    const int flags = O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
+    int fd = open(path.c_str(), flags);
     if (fd < 0 && errno == ENOENT)
-        fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                  0600);
+        fd = open(path.c_str(), flags | O_CREAT | O_EXCL, 0600);
+    struct stat st;
+    if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        close(fd);
+        return -1;
+    }
     return fd;
 }
 } // namespace
 
-std::string ErrorLogPath() { return TempFolder() + "ErrorLog.txt"; }
+std::string ErrorLogPath() {
+    return TempFolder() + "ErrorLog.txt";
+}
 
 bool RestartErrorLog() {
     std::string path = ErrorLogPath();

@@ -15,25 +15,33 @@
 namespace {
 constexpr uint32_t StreamBufferSize = 64 * 1024;
 
-// Fills the buffer with the file bytes at the current position.
-bool FillBuffer(FileStream& s) {
-    uint32_t want = std::min(StreamBufferSize, s.Size - s.Position);
+// Reads up to n file bytes at offset into out; returns how many came (fewer
+// only at the end of the file or on a read error).
+uint32_t ReadAt(int fd, uint8_t* out, uint32_t n, uint32_t offset) {
     uint32_t got = 0;
-    while (got < want) {
-        ssize_t r = pread(s.Handle, s.Buffer + got, want - got, off_t(s.Position) + got);
+    while (got < n) {
+        ssize_t r = pread(fd, out + got, n - got, off_t(offset) + got);
         if (r < 0 && errno == EINTR)
             continue;
         if (r <= 0)
             break;
         got += static_cast<uint32_t>(r);
     }
+    return got;
+}
+
+// Fills the buffer with the file bytes at the current position.
+bool FillBuffer(FileStream& s) {
+    uint32_t want = std::min(StreamBufferSize, s.Size - s.Position);
     s.BufferStart = s.Position;
-    s.BufferFill = got;
-    return got > 0;
+    s.BufferFill = ReadAt(s.Handle, s.Buffer, want, s.Position);
+    return s.BufferFill > 0;
 }
 } // namespace
 
-FileStream::~FileStream() { CloseStream(*this); }
+FileStream::~FileStream() {
+    CloseStream(*this);
+}
 
 bool OpenStreamForRead(FileStream& stream, const char* name) {
     CloseStream(stream);
@@ -48,7 +56,9 @@ bool OpenStreamForRead(FileStream& stream, const char* name) {
         stream.Size = size;
         return true;
     }
-    int fd = open(ToSystemPath(name).c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: a FIFO or device at the path must not block the open; it is
+    // refused below, and has no effect on the regular files that pass.
+    int fd = open(ToSystemPath(name).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return false;
     struct stat st;
@@ -66,8 +76,12 @@ bool OpenStreamForRead(FileStream& stream, const char* name) {
     return true;
 }
 
-bool IsStreamOpen(const FileStream& stream) { return stream.Handle >= 0 || stream.Block; }
-bool IsMemoryStream(const FileStream& stream) { return stream.Block != nullptr; }
+bool IsStreamOpen(const FileStream& stream) {
+    return stream.Handle >= 0 || stream.Block;
+}
+bool IsMemoryStream(const FileStream& stream) {
+    return stream.Block != nullptr;
+}
 
 int32_t ReadStreamAvailable(FileStream& stream, void* buffer, int32_t n) {
     if (n <= 0 || !IsStreamOpen(stream) || stream.Position >= stream.Size)
@@ -83,6 +97,13 @@ int32_t ReadStreamAvailable(FileStream& stream, void* buffer, int32_t n) {
     while (done < want) {
         uint32_t inBuffer = stream.Position - stream.BufferStart;
         if (stream.Position < stream.BufferStart || inBuffer >= stream.BufferFill) {
+            // A long read goes straight into the caller's buffer.
+            if (want - done >= StreamBufferSize) {
+                uint32_t got = ReadAt(stream.Handle, out + done, want - done, stream.Position);
+                done += got;
+                stream.Position += got;
+                break;
+            }
             if (!FillBuffer(stream))
                 break;
             inBuffer = 0;
@@ -96,10 +117,10 @@ int32_t ReadStreamAvailable(FileStream& stream, void* buffer, int32_t n) {
 }
 
 bool ReadStreamBytes(FileStream& stream, void* buffer, int32_t n) {
-    if (!IsStreamOpen(stream))
+    if (!IsStreamOpen(stream) || n < 0)
         return false;
     int32_t got = ReadStreamAvailable(stream, buffer, n);
-    return stream.Block ? true : got == std::max(n, 0);
+    return stream.Block ? true : got == n;
 }
 
 bool ReadStreamInt32(FileStream& stream, int32_t* destination) {

@@ -5,14 +5,15 @@
 //  - memory block: it copies what is left (possibly nothing) and returns
 //    true, so a reader that must see the end compares Position with Size.
 // Disk reads go through a 64 KiB buffer inside the stream, so a reader that
-// takes one byte per call costs no system call per byte.
+// takes one byte per call costs no system call per byte; a read of a whole
+// buffer or more goes straight into the caller's memory.
 //  [X] disk files and registered memory blocks, seeking within the input
 //  [ ] no writing; files of 4 GiB or more do not open
 #pragma once
 #include <cstdint>
 
 struct FileStream {
-    int Handle = -1;               // disk file descriptor, -1 when none
+    int Handle = -1;                // disk file descriptor, -1 when none
     const uint8_t* Block = nullptr; // memory block, null for a disk file
     uint32_t Size = 0;
     uint32_t Position = 0;
@@ -28,12 +29,14 @@ struct FileStream {
 };
 
 // Opens name: a MemoryFileName opens the live block it names; a path opens an
-// existing file (not a folder) for reading. Closes what the stream held first.
+// existing regular file for reading (a folder, FIFO or device is refused
+// without blocking). Closes what the stream held first.
 bool OpenStreamForRead(FileStream& stream, const char* name);
 bool IsStreamOpen(const FileStream& stream);
 bool IsMemoryStream(const FileStream& stream);
 
-// Copies up to n bytes and advances; see the end-of-input rule above.
+// Copies up to n bytes and advances; see the end-of-input rule above. A
+// negative n reads nothing and returns false on both kinds.
 bool ReadStreamBytes(FileStream& stream, void* buffer, int32_t n);
 // Four raw bytes, read like ReadStreamBytes.
 bool ReadStreamInt32(FileStream& stream, int32_t* destination);

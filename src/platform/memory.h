@@ -19,4 +19,9 @@ bool AllocationFits(std::int64_t count, std::size_t elementSize);
 // empty block still has a unique address), or null when it does not fit or
 // cannot be had. Release with ReleaseBlock.
 void* AllocateZeroed(std::int64_t count, std::size_t elementSize);
+// The same without the zero fill, for blocks the caller overwrites at once.
+void* AllocateBlock(std::int64_t count, std::size_t elementSize);
 void ReleaseBlock(void* block);
+// Cuts a block down to its first bytes (at least one is kept); the block
+// itself when it cannot be moved.
+void* ShrinkBlock(void* block, std::size_t bytes);

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace {
@@ -49,7 +50,9 @@ bool ReadHexField(const char* p, const char* end, int maxDigits, uint64_t* value
 }
 } // namespace
 
-bool IsMemoryFileName(const char* name) { return name && std::strncmp(name, "mem://", 6) == 0; }
+bool IsMemoryFileName(const char* name) {
+    return name && std::strncmp(name, "mem://", 6) == 0;
+}
 
 void FormatMemoryFileName(char* out, std::size_t outSize, const void* block, uint32_t size) {
     std::snprintf(out, outSize, "mem://%8x.%16llx", static_cast<unsigned>(size),
@@ -70,9 +73,16 @@ bool ParseMemoryFileName(const char* name, uint32_t* size, uint64_t* address) {
     return true;
 }
 
-void RegisterMemoryBlock(const void* block, uint32_t size) {
+bool RegisterMemoryBlock(const void* block, uint32_t size) {
+    if (!block)
+        return false;
     UnregisterMemoryBlock(block);
-    LiveBlocks().push_back({block, size});
+    try {
+        LiveBlocks().push_back({block, size});
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
 }
 
 void UnregisterMemoryBlock(const void* block) {

@@ -29,8 +29,10 @@ void FormatMemoryFileName(char* out, std::size_t outSize, const void* block, uin
 // Reads the size and address fields; false when the name is not well formed.
 bool ParseMemoryFileName(const char* name, uint32_t* size, uint64_t* address);
 
-// Registry of blocks that may be opened through their name.
-void RegisterMemoryBlock(const void* block, uint32_t size);
+// Registry of blocks that may be opened through their name. Registering a
+// block again replaces its size; false (nothing registered) for a null block
+// or when the registry cannot grow.
+bool RegisterMemoryBlock(const void* block, uint32_t size);
 void UnregisterMemoryBlock(const void* block);
 
 // The block a name stands for: true only for a well-formed name of a live
