@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing SKERRY need.
 # Only missing packages are installed; works as root or through sudo.
+# SKERRY_EXTRA_PACKAGES adds packages that one script alone needs.
 set -euo pipefail
 
 packages=(
@@ -12,6 +13,9 @@ packages=(
   xvfb xdotool x11-utils imagemagick
   python3 python3-numpy python-matplotlib-data
 )
+# Scripts that need more for themselves name it here (scripts/perf.sh: f3d).
+read -r -a extra <<<"${SKERRY_EXTRA_PACKAGES:-}"
+packages+=("${extra[@]}")
 
 missing=()
 for p in "${packages[@]}"; do

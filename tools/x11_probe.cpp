@@ -1,4 +1,5 @@
-// skerry-x11-probe: the end-to-end tests' small Xlib helper.
+// skerry-x11-probe: the small Xlib helper of the end-to-end tests and the
+// screenshot and performance scripts.
 //   find <title> <timeout ms>              prints the id of the top-level window
 //                                          of that exact title once it is viewable
 //   wait <window> <timeout ms> <out.ppm> <condition>...
