@@ -23,8 +23,14 @@ bool LoadGlEntries() {
     Look(GlEntries.DeleteBuffersARB, "glDeleteBuffersARB");
     Look(GlEntries.GenBuffersARB, "glGenBuffersARB");
     Look(GlEntries.BufferDataARB, "glBufferDataARB");
-    if (!GlEntries.DeleteBuffersARB || !GlEntries.GenBuffersARB || !GlEntries.BufferDataARB)
+    Look(GlEntries.GetBufferParameterivARB, "glGetBufferParameterivARB");
+    if (!GlEntries.DeleteBuffersARB || !GlEntries.GenBuffersARB || !GlEntries.BufferDataARB ||
+        !GlEntries.GetBufferParameterivARB)
         GlEntries.BindBufferARB = nullptr;
+    Look(GlEntries.ActiveTexture, "glActiveTexture", "glActiveTextureARB");
+    Look(GlEntries.ClientActiveTexture, "glClientActiveTexture", "glClientActiveTextureARB");
+    if (!GlEntries.ActiveTexture || !GlEntries.ClientActiveTexture)
+        GlEntries.ActiveTexture = GlEntries.ClientActiveTexture = nullptr;
     Look(GlEntries.GenFramebuffers, "glGenFramebuffers", "glGenFramebuffersEXT");
     Look(GlEntries.DeleteFramebuffers, "glDeleteFramebuffers", "glDeleteFramebuffersEXT");
     Look(GlEntries.BindFramebuffer, "glBindFramebuffer", "glBindFramebufferEXT");

@@ -2,7 +2,8 @@
 // up once the context exists. With no context every entry is null and the
 // object store still runs: there is then nothing to delete. Tests replace
 // entries with counting fakes.
-//  [X] texture and buffer deletion, buffer objects, framebuffer objects
+//  [X] texture and buffer deletion, buffer objects, framebuffer objects,
+//      the second texture unit
 //  [ ] no other extensions
 #pragma once
 #include <cstdint>
@@ -16,6 +17,10 @@ struct GlEntryTable {
     void (*GenBuffersARB)(int32_t n, uint32_t* buffers) = nullptr;
     void (*BufferDataARB)(uint32_t target, intptr_t size, const void* data,
                           uint32_t usage) = nullptr;
+    void (*GetBufferParameterivARB)(uint32_t target, uint32_t name, int32_t* value) = nullptr;
+    // Multitexture (GL 1.3 or ARB_multitexture): the second texture unit.
+    void (*ActiveTexture)(uint32_t unit) = nullptr;
+    void (*ClientActiveTexture)(uint32_t unit) = nullptr;
     // Framebuffer objects (GL 3.0 or EXT_framebuffer_object).
     void (*GenFramebuffers)(int32_t n, uint32_t* ids) = nullptr;
     void (*DeleteFramebuffers)(int32_t n, const uint32_t* ids) = nullptr;

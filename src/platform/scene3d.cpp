@@ -1,6 +1,7 @@
 // Projection, camera, lights and lines of the 3D pass.
 #include "platform/scene3d.h"
 
+#include "platform/gl_entries.h"
 #include "platform/gl_window.h"
 #include "platform/run_status.h"
 
@@ -117,6 +118,7 @@ void BeginDrawing3D(double nearPlane, double farPlane, double fieldOfViewDegrees
     for (bool& on : Scene3D.LightOn)
         on = false;
     Scene3D.CullMode = 0;
+    SetObjectTextures(0, false, 0, false);
     if (!HasGlWindow())
         return;
     glViewport(0, 0, width, height);
@@ -131,8 +133,8 @@ void BeginDrawing3D(double nearPlane, double farPlane, double fieldOfViewDegrees
     for (int k = 0; k < SceneLightCount; ++k)
         glDisable(GL_LIGHT0 + k);
     glDisable(GL_COLOR_MATERIAL);
-    glDisable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    BindSceneTexture(1, 0, false);
+    BindSceneTexture(0, 0, false);
     glShadeModel(GL_SMOOTH);
     glEnable(GL_NORMALIZE);
     ApplyScene3DState();
@@ -222,6 +224,36 @@ void RenderLine3D(double x1, double y1, double z1, double x2, double y2, double 
     glVertex3d(x2, y2, z2);
     glEnd();
     glColor4f(1, 1, 1, 1);
+}
+
+void SetObjectTextures(uint32_t unit0, bool smooth0, uint32_t unit1, bool smooth1) {
+    Scene3D.BoundTexture[0] = unit0;
+    Scene3D.BoundTexture[1] = unit1;
+    Scene3D.BoundTextureSmooth[0] = smooth0;
+    Scene3D.BoundTextureSmooth[1] = smooth1;
+}
+
+void BindSceneTexture(int32_t unit, uint32_t texture, bool smooth) {
+    if (!HasGlWindow() || unit < 0 || unit > 1)
+        return;
+    bool multi = GlEntries.ActiveTexture != nullptr;
+    if (unit == 1 && !multi)
+        return;
+    if (multi)
+        GlEntries.ActiveTexture(GL_TEXTURE0 + unit);
+    if (texture == 0) {
+        glDisable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    } else {
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    }
+    if (multi)
+        GlEntries.ActiveTexture(GL_TEXTURE0);
 }
 
 void ApplyScene3DState() {

@@ -17,6 +17,8 @@ struct Scene3DState {
     double Eye[3] = {};
     bool LightOn[SceneLightCount] = {};
     int32_t CullMode = 0;             // 0 none, 1 back faces, 2 front faces
+    uint32_t BoundTexture[2] = {};    // GL textures of the object draws, 0 none
+    bool BoundTextureSmooth[2] = {};  // linear filtering, else nearest
     int32_t NormalGenerationMode = 0; // kept for objects the platform builds
 };
 
@@ -51,6 +53,14 @@ void SetNormalGenerationMode(int32_t mode);
 // An unlit, untextured line of the width in the colour (0x00BBGGRR as a real).
 void RenderLine3D(double x1, double y1, double z1, double x2, double y2, double z2, double width,
                   double color);
+
+// The GL textures (0 for none) the following object draws use on units 0
+// and 1, with their filtering.
+void SetObjectTextures(uint32_t unit0, bool smooth0, uint32_t unit1, bool smooth1);
+
+// Binds a texture on unit 0 or 1 (0: texturing off on that unit) with the
+// filter and modulation by the lit colour.
+void BindSceneTexture(int32_t unit, uint32_t texture, bool smooth);
 
 // Loads the pass's projection and view into GL and enables the lights that
 // are on (with lighting when any is). The object draw calls it first.
