@@ -48,7 +48,10 @@ bool OpenResolved(FileChannel& c, const char* resolved) {
         return false;
     if (size > 0)
         std::memcpy(copy, data, size);
-    RegisterMemoryBlock(copy, size);
+    if (!RegisterMemoryBlock(copy, size)) {
+        ReleaseBlock(copy);
+        return false;
+    }
     char name[MemoryFileNameLength + 1];
     FormatMemoryFileName(name, sizeof name, copy, size);
     c.OwnCopy = copy;
