@@ -110,3 +110,35 @@ MeshVertex MakeVertex(float x, float y, float z, uint8_t paletteIndex, uint32_t 
     v.Color = color;
     return v;
 }
+
+std::string SourceName(const ::testing::TestParamInfo<SourceKind>& info) {
+    return info.param == SourceKind::Disk ? "Disk" : "Memory";
+}
+
+std::string SourceTest::Put(const std::vector<uint8_t>& bytes) {
+    if (GetParam() == SourceKind::Disk)
+        return WriteFile("fixture" + std::to_string(Files++) + ".ddd", bytes);
+    Blocks.push_back(std::make_unique<RegisteredBlock>(bytes));
+    return Blocks.back()->Name();
+}
+
+Bytes DddHeader(double version, int32_t frames, int32_t paletteWords, int32_t texCoords) {
+    Bytes b;
+    b.I32(13021975).F64(version).I32(frames).I32(paletteWords).I32(texCoords);
+    return b;
+}
+
+Bytes& V2Node(Bytes& b, float x, float y, float z, uint8_t normal, uint8_t paletteIndex) {
+    return b.F32(x).F32(y).F32(z).U8(normal).U8(paletteIndex);
+}
+
+std::vector<uint8_t> ExampleDddFile() {
+    Bytes b = DddHeader(2.0, 1, 1, 3);
+    b.U32(0x000000FF);
+    for (int i = 0; i < 3; ++i)
+        b.F32(0.125f * float(i)).F32(0.25f + float(i));
+    b.I32(3);
+    for (int i = 0; i < 3; ++i)
+        V2Node(b, float(i), 2.0f * float(i), 3.0f * float(i), 0, 0);
+    return b.Data;
+}

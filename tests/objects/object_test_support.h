@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -79,3 +80,35 @@ struct Bytes {
 
 // A record at (x, y, z) with the given palette index and colour.
 MeshVertex MakeVertex(float x, float y, float z, uint8_t paletteIndex = 0, uint32_t color = 0);
+
+// Where a fixture is read from: a file in the test's folder or a registered
+// memory block.
+enum class SourceKind { Disk, Memory };
+std::string SourceName(const ::testing::TestParamInfo<SourceKind>& info);
+
+// A fixture test run once per source kind. Put() makes the bytes readable
+// and returns the name to open; the source lives until the test ends.
+class SourceTest : public ObjectStoreTest, public ::testing::WithParamInterface<SourceKind> {
+  protected:
+    std::string Put(const std::vector<uint8_t>& bytes);
+    std::string Put(const std::string& text) {
+        return Put(std::vector<uint8_t>(text.begin(), text.end()));
+    }
+    void TearDown() override {
+        Blocks.clear();
+        ObjectStoreTest::TearDown();
+    }
+
+  private:
+    std::vector<std::unique_ptr<RegisteredBlock>> Blocks;
+    int Files = 0;
+};
+
+// The header of a binary .ddd file.
+Bytes DddHeader(double version, int32_t frames, int32_t paletteWords, int32_t texCoords);
+// A version-2.0 node.
+Bytes& V2Node(Bytes& b, float x, float y, float z, uint8_t normal, uint8_t paletteIndex);
+// The 98-byte example: version 2.0, one palette word 0xFF, three texture
+// coordinates (0.125 i, 0.25 + i), one frame of three nodes with normal and
+// palette index 0 at (i, 2i, 3i).
+std::vector<uint8_t> ExampleDddFile();
