@@ -1,0 +1,2 @@
+skerry_add_fuzzer(fuzz_pack_resolve SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/fuzz_pack_resolve.cpp
+                  LIBS skerry_packs)
