@@ -5,6 +5,7 @@
 #include "pack_test_support.h"
 
 #include "platform/memory.h"
+#include "platform/run_status.h"
 
 #include <functional>
 #include <tuple>
@@ -166,6 +167,7 @@ TEST_P(DamagedPack, EndsInItsOutcome) {
     UsePack(c.Pack(), std::get<1>(GetParam()));
     if (c.AllocationLimit)
         AllocationLimitBytes = c.AllocationLimit;
+    ClearRunTimeError();
 
     for (uint8_t memoryMode : {1, 0}) {
         SCOPED_TRACE(memoryMode ? "memory mode" : "temporary-file mode");
@@ -196,6 +198,8 @@ TEST_P(DamagedPack, EndsInItsOutcome) {
             EXPECT_TRUE(ExtractedFiles().empty()) << "no file is written";
         }
     }
+    EXPECT_EQ(RunStatus.ErrorCode, StatusSuccess) << "resolution reports nothing";
+    EXPECT_FALSE(IsExistingFile(Temp.File("ErrorLog.txt").c_str()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Packs, DamagedPack,
