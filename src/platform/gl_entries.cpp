@@ -6,6 +6,8 @@
 GlEntryTable GlEntries;
 
 namespace {
+bool ContextLoaded = false;
+
 template <typename F> void Look(F& entry, const char* name, const char* alternative = nullptr) {
     void* p = SDL_GL_GetProcAddress(name);
     if (!p && alternative)
@@ -37,10 +39,16 @@ bool LoadGlEntries() {
     Look(GlEntries.FramebufferTexture2D, "glFramebufferTexture2D", "glFramebufferTexture2DEXT");
     Look(GlEntries.CheckFramebufferStatus, "glCheckFramebufferStatus",
          "glCheckFramebufferStatusEXT");
+    ContextLoaded = true;
     return true;
 }
 
-void ResetGlEntries() { GlEntries = GlEntryTable{}; }
+void ResetGlEntries() {
+    GlEntries = GlEntryTable{};
+    ContextLoaded = false;
+}
+
+bool HasGlContext() { return ContextLoaded; }
 
 bool HasBufferObjects() { return GlEntries.BindBufferARB != nullptr; }
 

@@ -37,5 +37,8 @@ extern GlEntryTable GlEntries;
 bool LoadGlEntries();
 // Back to all null, as with no context.
 void ResetGlEntries();
+// True between a successful LoadGlEntries and the next reset: a context is
+// current and GL calls reach it.
+bool HasGlContext();
 bool HasBufferObjects();
 bool HasFramebufferObjects();
