@@ -4,8 +4,8 @@
 
 #include "image_writers.h"
 #include "images/rgba_image.h"
-#include "platform/files.h"
 #include "platform/memory_file_name.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,15 +15,16 @@
 #include <string>
 #include <vector>
 
-// A folder of its own under the temporary folder, removed at the end.
+// A folder of its own (the temporary folder while the test runs), removed
+// at the end.
 class TempFolderTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = TempFolder() + "skerry-images-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        Folder = pattern + "/";
+        Temp = std::make_unique<TestTempFolder>();
+        ASSERT_TRUE(Temp->Ok());
+        Folder = Temp->Path() + "/";
     }
-    void TearDown() override { RemovePathNoFollow(Folder.substr(0, Folder.size() - 1)); }
+    void TearDown() override { Temp.reset(); }
 
     std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {
         std::string path = Folder + name;
@@ -31,6 +32,7 @@ class TempFolderTest : public ::testing::Test {
         return path;
     }
 
+    std::unique_ptr<TestTempFolder> Temp;
     std::string Folder;
 };
 
