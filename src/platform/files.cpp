@@ -74,3 +74,18 @@ bool WriteAllBytes(int fd, const void* data, std::size_t n) {
     }
     return true;
 }
+
+std::string ExecutablePath() {
+    std::string path(4096, '\0');
+    ssize_t n = readlink("/proc/self/exe", path.data(), path.size());
+    if (n <= 0 || std::size_t(n) >= path.size())
+        return std::string();
+    path.resize(std::size_t(n));
+    return path;
+}
+
+std::string ExecutableFolder() {
+    std::string path = ExecutablePath();
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}

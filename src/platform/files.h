@@ -31,3 +31,8 @@ int CreateFileExclusive(const std::string& path);
 
 // Writes all n bytes; false on any short or failed write.
 bool WriteAllBytes(int fd, const void* data, std::size_t n);
+
+// The running executable's path (/proc/self/exe), and its folder ending with
+// "/"; empty when the system does not tell.
+std::string ExecutablePath();
+std::string ExecutableFolder();

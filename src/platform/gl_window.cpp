@@ -2,6 +2,7 @@
 #include "platform/gl_window.h"
 
 #include "platform/gl_entries.h"
+#include "platform/quiet_stderr.h"
 
 #include <SDL.h>
 #include <cstdlib>
@@ -25,7 +26,9 @@ bool InitVideo() {
     LastError.clear();
     for (const char* driver : {"x11", "wayland"}) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
-        bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        // A driver that cannot connect may print its own line (libwayland
+        // does); SDL_GetError carries the reason.
+        bool ok = WithStandardErrorQuiet([] { return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; });
         SDL_ResetHint(SDL_HINT_VIDEODRIVER);
         if (ok)
             return true;

@@ -1,6 +1,8 @@
 // EndProgram: shut-down hook, "exit" on the standard output, exit code.
 #include "platform/program_end.h"
 
+#include "platform/engine_settings.h"
+#include "platform/error_log.h"
 #include "platform/run_status.h"
 
 #include <cstdio>
@@ -21,6 +23,12 @@ void EndProgram() {
     if (Ending)
         return;
     Ending = true;
+    // With the debug switch set the run log gets the status the run ended on.
+    if (EngineSettings.DebugSwitch)
+        AppendErrorLogFormat(
+            "Run-time error record: code %d (%s), line %d, current line %d\n",
+            static_cast<int>(RunStatus.ErrorCode), RunTimeErrorText(RunStatus.ErrorCode),
+            static_cast<int>(RunStatus.ErrorLine), static_cast<int>(RunStatus.CurrentLine));
     if (ProgramShutdownHook)
         ProgramShutdownHook();
     std::fputs("exit\n", stdout);

@@ -3,7 +3,7 @@
 // exits. An orderly end exits with 0; an end on a failure (a failed start, a
 // failed bounds test, a failed allocation, a failed line read) exits with 1.
 //  [X] runs once: a call made while the end is under way returns at once
-//  [ ] no RunTimeErrorRecord unless the debug switch is set
+//  [X] a run-time error record in the run log when the debug switch is set
 #pragma once
 #include <cstdint>
 

@@ -1,13 +1,12 @@
 // SDL audio device, opened paused.
 #include "platform/sound_device.h"
 
+#include "platform/quiet_stderr.h"
+
 #include <SDL.h>
-#include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 SDL_AudioDeviceID Device = 0;
@@ -34,24 +33,6 @@ bool MachineMayHaveSound() {
     return pulse && *pulse;
 }
 
-// Runs fn with the standard error sent to /dev/null (the process is single
-// threaded here: nothing else writes meanwhile).
-template <typename F> auto WithStandardErrorQuiet(F fn) {
-    std::fflush(stderr);
-    int saved = dup(2);
-    int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (saved >= 0 && null >= 0)
-        dup2(null, 2);
-    auto result = fn();
-    std::fflush(stderr);
-    if (saved >= 0 && null >= 0)
-        dup2(saved, 2);
-    if (null >= 0)
-        close(null);
-    if (saved >= 0)
-        close(saved);
-    return result;
-}
 } // namespace
 
 bool OpenSoundDevice() {
