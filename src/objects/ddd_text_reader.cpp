@@ -23,8 +23,9 @@ enum ByteClass : uint8_t { TokenByte, SeparatorByte, CommentByte };
 struct ByteClasses {
     uint8_t Of[256] = {};
     constexpr ByteClasses() {
-        Of[' '] = Of['\t'] = Of['\n'] = Of['\r'] = SeparatorByte;
-        Of['#'] = CommentByte;
+        for (uint8_t c : {uint8_t(' '), uint8_t('\t'), uint8_t('\n'), uint8_t('\r')})
+            Of[c] = SeparatorByte;
+        Of[uint8_t('#')] = CommentByte;
     }
 };
 constexpr ByteClasses Classes;

@@ -13,7 +13,9 @@ const char* const Formats[ObjectLogTextCount] = {
     "Object collection files cannot be read: %s\n",
 };
 
-std::string FormatList(ObjectLogText text, va_list args) {
+std::string FormatList(int text, va_list args) {
+    if (text < 0 || text >= ObjectLogTextCount)
+        return std::string();
     va_list copy;
     va_copy(copy, args);
     int n = std::vsnprintf(nullptr, 0, Formats[text], copy);
@@ -30,7 +32,7 @@ const char* ObjectLogFormat(ObjectLogText text) {
     return Formats[text];
 }
 
-std::string FormatObjectLogText(ObjectLogText text, ...) {
+std::string FormatObjectLogText(int text, ...) {
     va_list args;
     va_start(args, text);
     std::string s = FormatList(text, args);
@@ -38,7 +40,7 @@ std::string FormatObjectLogText(ObjectLogText text, ...) {
     return s;
 }
 
-void LogObjectText(ObjectLogText text, ...) {
+void LogObjectText(int text, ...) {
     va_list args;
     va_start(args, text);
     std::string s = FormatList(text, args);

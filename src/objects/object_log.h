@@ -16,8 +16,9 @@ enum ObjectLogText {
 // The printf format of a text.
 const char* ObjectLogFormat(ObjectLogText text);
 
-// The text with its values filled in, as it goes to the run log.
-std::string FormatObjectLogText(ObjectLogText text, ...);
+// The text with its values filled in, as it goes to the run log. text is an
+// ObjectLogText (an int, as the last named argument before the values).
+std::string FormatObjectLogText(int text, ...);
 
 // Appends the text with its values to the run log.
-void LogObjectText(ObjectLogText text, ...);
+void LogObjectText(int text, ...);

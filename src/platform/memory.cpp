@@ -1,7 +1,9 @@
 // Guarded, zero-filled allocation.
 #include "platform/memory.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <sys/mman.h>
 
 std::size_t AllocationLimitBytes = std::size_t(8) << 30;
 
@@ -15,7 +17,19 @@ void* AllocateZeroed(std::int64_t count, std::size_t elementSize) {
     if (!AllocationFits(count, elementSize))
         return nullptr;
     std::size_t bytes = static_cast<std::size_t>(count) * elementSize;
-    return std::calloc(bytes == 0 ? 1 : bytes, 1);
+    void* block = std::calloc(bytes == 0 ? 1 : bytes, 1);
+    // A large block comes fresh from the system and is not touched yet: let
+    // it be backed by huge pages, so that filling it costs one page fault per
+    // 2 MiB instead of one per 4 KiB.
+    constexpr std::uintptr_t HugePage = std::uintptr_t(2) << 20;
+    if (block && bytes >= 4 * HugePage) {
+        std::uintptr_t start =
+            (reinterpret_cast<std::uintptr_t>(block) + HugePage - 1) & ~(HugePage - 1);
+        std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(block) + bytes) & ~(HugePage - 1);
+        if (end > start)
+            madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+    }
+    return block;
 }
 
 void* AllocateBlock(std::int64_t count, std::size_t elementSize) {
