@@ -2,6 +2,7 @@
 // over the subsystems.
 #include "viewer/engine_startup.h"
 
+#include "images/context_2d.h"
 #include "objects/object_table.h"
 #include "packs/media_pack.h"
 #include "platform/debug_output.h"
@@ -53,6 +54,8 @@ bool InitEngine(void* /*instance*/, int32_t /*showState*/, const char* projectNa
     RestartErrorLog();
     StartFrameClock();
     ResetFrameState();
+    if (!CreateContext2D())
+        return FailStart("no storage for the 2D context");
 
     GlWindowSettings window;
     window.Title = projectName ? projectName : "";
@@ -90,6 +93,7 @@ void ShutDownPlatform() {
     ResetFrameState();
     CloseSoundDevice();
     DestroyRenderer();
+    DestroyContext2D();
     DestroyMediaResolvers();
     DestroyGlWindow();
     // SDL's video stays initialised: quitting it unloads the GL driver, whose

@@ -1,6 +1,7 @@
 // The platform's start and end in child processes of their own, each with
 // its own display connection: what InitEngine makes, and EndProgram running
 // the shut-down with the program's end hook once.
+#include "images/context_2d.h"
 #include "objects/object_table.h"
 #include "packs/media_pack.h"
 #include "platform/engine_settings.h"
@@ -37,6 +38,7 @@ TEST(EngineProcess, StartMakesTheWindowAndTheSubsystems) {
         std::printf("title %s\nsize %d x %d\nfullscreen %d\n", SDL_GetWindowTitle(w), width, height,
                     (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN) ? 1 : 0);
         std::printf("slots %d\n", ActiveRenderer ? ActiveRenderer->ObjectSlots.Count : -1);
+        std::printf("2D context %d\n", Context2D ? 1 : 0);
         std::printf("cwd is exe folder %d\n", std::string(cwd) + "/" == ExecutableFolder());
         std::printf("pack is exe %d\n",
                     MediaResolver && ExecutablePath() == MediaResolver->PackName && VideoResolver &&
@@ -47,7 +49,7 @@ TEST(EngineProcess, StartMakesTheWindowAndTheSubsystems) {
         std::_Exit(0);
     });
     EXPECT_EQ(r.ExitCode, 0) << r.Err;
-    EXPECT_EQ(r.Out, "title SKERRY\nsize 800 x 480\nfullscreen 0\nslots 4096\n"
+    EXPECT_EQ(r.Out, "title SKERRY\nsize 800 x 480\nfullscreen 0\nslots 4096\n2D context 1\n"
                      "cwd is exe folder 1\npack is exe 1\npointer shown 0\n");
     EXPECT_EQ(ReadText(temp.File("ErrorLog.txt")), "Start new log...\n");
 }
@@ -61,20 +63,22 @@ TEST(EngineProcess, EndRunsTheEndHookOnceBeforeTheReleaseAndExitsZero) {
             std::_Exit(3);
         OpenChannelOnFile(2, file.c_str(), 1);
         PlatformEndHook = [] {
-            std::printf("hook: window %d renderer %d channel open %d\n", HasGlWindow() ? 1 : 0,
-                        ActiveRenderer ? 1 : 0, IsChannelOpen(2) ? 1 : 0);
+            std::printf("hook: window %d renderer %d 2D %d channel open %d\n",
+                        HasGlWindow() ? 1 : 0, ActiveRenderer ? 1 : 0, Context2D ? 1 : 0,
+                        IsChannelOpen(2) ? 1 : 0);
             EndProgram(); // a second end during the first returns at once
             std::printf("hook: back\n");
         };
         RegisterExitHandler([] {
-            std::printf("at exit: window %d renderer %d channel open %d\n", HasGlWindow() ? 1 : 0,
-                        ActiveRenderer ? 1 : 0, IsChannelOpen(2) ? 1 : 0);
+            std::printf("at exit: window %d renderer %d 2D %d channel open %d\n",
+                        HasGlWindow() ? 1 : 0, ActiveRenderer ? 1 : 0, Context2D ? 1 : 0,
+                        IsChannelOpen(2) ? 1 : 0);
         });
         EndProgram();
     });
     EXPECT_EQ(r.ExitCode, 0) << r.Err;
-    EXPECT_EQ(r.Out, "hook: window 1 renderer 1 channel open 1\nhook: back\nexit\n"
-                     "at exit: window 0 renderer 0 channel open 0\n");
+    EXPECT_EQ(r.Out, "hook: window 1 renderer 1 2D 1 channel open 1\nhook: back\nexit\n"
+                     "at exit: window 0 renderer 0 2D 0 channel open 0\n");
 }
 
 TEST(EngineProcess, DebugSwitchWritesTheStatusRecord) {

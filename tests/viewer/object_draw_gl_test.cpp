@@ -3,13 +3,17 @@
 // appears where the projection puts it, textured by the bound texture, lit
 // by the pass's lights, from a buffer object or from client arrays, with
 // vertex colours only for a surface that has colours.
+#include "images/context_2d.h"
+#include "images/sprites.h"
 #include "objects/object_draw.h"
 #include "objects/object_table.h"
 #include "objects/triangulation.h"
 #include "platform/frame.h"
 #include "platform/gl_entries.h"
+#include "platform/run_status.h"
 #include "platform/scene3d.h"
 #include "support/gl_test_context.h"
+#include "viewer/object_textures.h"
 
 #include <GL/gl.h>
 #include <array>
@@ -119,6 +123,44 @@ TEST_F(ObjectDraw, AppearsWhereTheProjectionPutsItTexturedByTheBoundTexture) {
     EXPECT_EQ(PixelAt(485, 240), (Rgb{0, 0, 0})) << "right of the quad";
     EXPECT_EQ(PixelAt(400, 325), (Rgb{0, 0, 0})) << "above the quad";
     EXPECT_GT(Surface().DrawList.Count, 0) << "the draw built the empty draw list";
+}
+
+TEST_F(ObjectDraw, TexturedByTheBoundSprite) {
+    ASSERT_TRUE(CreateContext2D());
+    RgbaImage image;
+    ASSERT_TRUE(ResizeRgbaImage(image, 2, 1));
+    image.Pixels[1] = 255;                   // green on the left
+    image.Pixels[4] = image.Pixels[5] = 255; // yellow on the right
+    image.Pixels[3] = image.Pixels[7] = 255;
+    int32_t sprite = FindFreeSpriteId(*Context2D);
+    ASSERT_TRUE(StoreSpriteTexture(*Context2D, sprite, image, 0));
+    // The image fills the sprite's texture up to UMax and VMax.
+    const SpriteRecord& record = Context2D->SpriteTable[sprite];
+    for (MeshVertex& v : Surface().Frames[0].Nodes) {
+        v.TexCoord[0] *= record.UMax;
+        v.TexCoord[1] = record.VMax * 0.5f;
+    }
+    SetTextureSmoothing(0);
+    Begin();
+    BindObjectTextures(sprite, -1);
+    RenderObjectFrame(Slot, 0);
+    BindObjectTextures(-1, -1);
+    glFinish();
+    EXPECT_EQ(PixelAt(340, 240), (Rgb{0, 255, 0}));
+    EXPECT_EQ(PixelAt(460, 240), (Rgb{255, 255, 0}));
+
+    // No sprite bound: the quad is drawn untextured, in white.
+    SetFrameClearColor(0x000000);
+    Begin();
+    BindObjectTextures(-1, -1);
+    RenderObjectFrame(Slot, 0);
+    glFinish();
+    EXPECT_EQ(PixelAt(340, 240), (Rgb{255, 255, 255}));
+
+    RunStatus.ErrorCode = 0;
+    BindObjectTextures(70000, -1);
+    EXPECT_EQ(RunStatus.ErrorCode, 7);
+    FreeSpriteSlot(*Context2D, sprite);
 }
 
 TEST_F(ObjectDraw, FrameZeroComesFromAStaticBufferWhenBufferObjectsExist) {
