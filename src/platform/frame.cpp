@@ -149,5 +149,4 @@ InputState& FrameInput() {
 void ResetFrameState() {
     Options = FrameOptions{};
     Input = InputState{};
-    PreviousStamp = CurrentStamp = 0;
 }

@@ -46,5 +46,5 @@ void SetPointerVisible(double visible);
 
 // The state PresentFrame keeps; tests feed it events.
 InputState& FrameInput();
-// Back to the start state (options and input), for the platform's restart.
+// Options and input back to their start state (the clock runs on).
 void ResetFrameState();

@@ -53,7 +53,6 @@ bool InitEngine(void* /*instance*/, int32_t /*showState*/, const char* projectNa
 
     RestartErrorLog();
     StartFrameClock();
-    ResetFrameState();
     if (!CreateContext2D())
         return FailStart("no storage for the 2D context");
 
@@ -69,6 +68,7 @@ bool InitEngine(void* /*instance*/, int32_t /*showState*/, const char* projectNa
 
     if (!ConstructRenderer())
         return FailStart("no storage for the object table");
+    ResetFrameState(); // input: no key or button down, the pointer at 0, 0
     SetFrameRateLimit(EngineSettings.FrameRateSetting);
 
     MakeExecutableFolderCurrent();

@@ -7,6 +7,7 @@
 #include "platform/engine_settings.h"
 #include "platform/error_log.h"
 #include "platform/files.h"
+#include "platform/frame.h"
 #include "platform/gl_window.h"
 #include "platform/program_end.h"
 #include "support/child_process.h"
@@ -45,12 +46,16 @@ TEST(EngineProcess, StartMakesTheWindowAndTheSubsystems) {
                         ExecutablePath() == VideoResolver->PackName);
         std::printf("pointer shown %d\n", SDL_ShowCursor(SDL_QUERY));
         std::free(cwd);
+        PresentFrame();
+        double first = GetLastFrameDuration();
+        std::printf("first frame measured from the start %d\n", first > 0 && first < 5000);
         std::fflush(stdout);
         std::_Exit(0);
     });
     EXPECT_EQ(r.ExitCode, 0) << r.Err;
     EXPECT_EQ(r.Out, "title SKERRY\nsize 800 x 480\nfullscreen 0\nslots 4096\n2D context 1\n"
-                     "cwd is exe folder 1\npack is exe 1\npointer shown 0\n");
+                     "cwd is exe folder 1\npack is exe 1\npointer shown 0\n"
+                     "first frame measured from the start 1\n");
     EXPECT_EQ(ReadText(temp.File("ErrorLog.txt")), "Start new log...\n");
 }
 
