@@ -1,11 +1,13 @@
 // The sprite table's records: freeing, free ids, making a sprite from an
-// image or from an image file.
+// image, an image file or a name resolved through the media resolver.
 #include "images/sprites.h"
 
 #include "images/image_decoders.h"
 #include "images/render_targets.h"
 #include "images/texture_upload.h"
+#include "packs/media_pack.h"
 #include "platform/gl_entries.h"
+#include "platform/run_status.h"
 
 #include <GL/gl.h>
 
@@ -88,4 +90,23 @@ bool SpriteFromImageFile(DuzaVEVazodure& context, int32_t id, const char* fileNa
     bool ok = StoreSpriteTexture(context, id, image, normalMap);
     ReleaseRgbaImage(image);
     return ok;
+}
+
+void SpriteFromImageCommand(const EngineString& name, int32_t id) {
+    RunStatus.ErrorCode = StatusSuccess;
+    if (!IsSpriteId(id)) {
+        SetRunTimeError(StatusOutOfMemory);
+        return;
+    }
+    if (!Context2D) {
+        SetRunTimeError(StatusNoSuchFile);
+        return;
+    }
+    FreeSpriteSlot(*Context2D, id);
+    if (name.Length == 0)
+        return;
+    char resolved[PackNameCapacity];
+    if (ResolveMediaFile(MediaResolver, name.c_str(), resolved, 1) != 1 ||
+        !SpriteFromImageFile(*Context2D, id, resolved, Context2D->SpriteColorKey, 0))
+        SetRunTimeError(StatusNoSuchFile);
 }

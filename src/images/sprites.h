@@ -1,9 +1,11 @@
-// Sprites: making a sprite's textures and record from an image or an image
-// file, freeing a record, handing out free ids, and drawing with sprites
-// (the unscaled quad, texture binding, the text vertex buffer).
+// Sprites: making a sprite's textures and record from an image, an image
+// file or a named image, freeing a record, handing out free ids, and
+// drawing with sprites (the unscaled quad, texture binding, the text
+// vertex buffer).
 #pragma once
 #include "images/context_2d.h"
 #include "images/rgba_image.h"
+#include "platform/engine_string.h"
 
 #include <cstdint>
 
@@ -30,6 +32,13 @@ bool StoreSpriteTexture(DuzaVEVazodure& context, int32_t id, const RgbaImage& im
 // False, the id free, for no name or when no decoder takes the file.
 bool SpriteFromImageFile(DuzaVEVazodure& context, int32_t id, const char* fileName, int32_t key,
                          uint8_t normalMap);
+
+// Loads the named image (resolved through the media resolver: a file on
+// disk, else the media pack's entry) into sprite id with the sprite colour
+// key. Status 0 on success and for an empty name (the id then stays free);
+// 3 when the name is found nowhere or no decoder takes it (the id stays
+// free); 7 for an id outside 0 to 65535 (nothing changes).
+void SpriteFromImageCommand(const EngineString& name, int32_t id);
 
 // Draws the sprite unscaled with its top-left corner at (x, y), filtered by
 // the smoothing flag.
