@@ -207,7 +207,42 @@ float DddaTokenValue(const char* token) {
     return static_cast<float>(std::strtod(prefix, nullptr));
 }
 
+namespace {
+// The common token, a plain decimal such as 12, -0.5 or 1.25 that lies
+// wholly in view with its end: read in one pass, with the value the general
+// rule gives. False leaves the input as it was for the general path.
+bool ReadPlainNumber(DddaModel& model, DddaInput& in, float& value) {
+    const uint8_t* p = in.Next;
+    while (p < in.End && Classes.Of[*p] == SeparatorByte)
+        ++p;
+    const uint8_t* start = p;
+    bool negative = p < in.End && *p == '-';
+    p += negative;
+    uint64_t mantissa = 0;
+    int digits = 0, exponent = 0;
+    for (; p < in.End && IsDigit(char(*p)) && digits < 18; ++p, ++digits)
+        mantissa = mantissa * 10 + uint64_t(*p - '0');
+    if (p < in.End && *p == '.')
+        for (++p; p < in.End && IsDigit(char(*p)) && digits < 18; ++p, ++digits, --exponent)
+            mantissa = mantissa * 10 + uint64_t(*p - '0');
+    if (digits == 0 || p >= in.End || Classes.Of[*p] == TokenByte || mantissa > (uint64_t(1) << 53))
+        return false;
+    double d = static_cast<double>(mantissa);
+    if (exponent < 0)
+        d /= PowersOfTen[-exponent];
+    value = static_cast<float>(negative ? -d : d);
+    std::size_t length = static_cast<std::size_t>(p - start);
+    std::memcpy(model.TokenBuffer, start, length);
+    model.TokenBuffer[length] = '\0';
+    in.Next = p;
+    return true;
+}
+} // namespace
+
 float ReadDddaNumber(DddaModel& model, DddaInput& input) {
+    float value;
+    if (ReadPlainNumber(model, input, value))
+        return value;
     if (ReadDddaToken(model, input) < 0)
         return 0.0f;
     return DddaTokenValue(model.TokenBuffer);

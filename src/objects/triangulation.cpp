@@ -145,21 +145,33 @@ bool BuildColorPalette(MeshObject& object) {
     GrowArray<uint32_t>& palette = object.Palette;
     palette.Empty();
     ColorIndexMap map;
-    uint32_t lastWord = 0;
-    int32_t lastIndex = -1;
+    // The two words met last (start records alternate with face colours).
+    uint32_t recentWord[2] = {0, 0};
+    int32_t recentIndex[2] = {-1, -1};
     for (MeshFrame& frame : object.Frames) {
         for (MeshVertex& v : frame.Nodes) {
-            int32_t index = v.Color == lastWord && lastIndex >= 0 ? lastIndex : map.Find(v.Color);
-            if (index < 0) {
-                index = palette.Count;
-                if (!palette.Append(v.Color) || !map.Insert(v.Color, index)) {
-                    palette.Release();
-                    return false;
+            int32_t index;
+            if (recentIndex[0] >= 0 && v.Color == recentWord[0]) {
+                index = recentIndex[0];
+            } else if (recentIndex[1] >= 0 && v.Color == recentWord[1]) {
+                index = recentIndex[1];
+            } else {
+                index = map.Find(v.Color);
+                if (index < 0) {
+                    index = palette.Count;
+                    if (!palette.Append(v.Color) || !map.Insert(v.Color, index)) {
+                        palette.Release();
+                        return false;
+                    }
                 }
             }
             v.PaletteIndex = static_cast<uint8_t>(index & 0xFF);
-            lastWord = v.Color;
-            lastIndex = index;
+            if (v.Color != recentWord[0] || recentIndex[0] < 0) {
+                recentWord[1] = recentWord[0];
+                recentIndex[1] = recentIndex[0];
+                recentWord[0] = v.Color;
+                recentIndex[0] = index;
+            }
         }
     }
     return true;
