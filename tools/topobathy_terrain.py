@@ -3,9 +3,11 @@
 
 Reads topobathy.npz (Debian's python-matplotlib-data: a grid of metres over
 longitudes 234 to 238 east and latitudes 48 to 50 north, sea floor negative),
-cuts out a window (by default the Coast Mountains north of Vancouver, with
-peaks above 2000 m, valleys and the sea), resamples it bicubically to an
-n x n grid, clamps water to 0 m and writes it as a ".ddd" text model:
+cuts out a square window (by default 39.6 nm of the Coast Mountains north-east
+of Vancouver: the Garibaldi ranges with peaks above 2000 m in the north-west
+corner, where the viewer's camera starts, down to the Fraser valley), resamples
+it bicubically to an n x n grid, clamps water to 0 m and writes it as a ".ddd"
+text model (the text form keeps each node's exact normal, for smooth shading):
 
   x  west, z north, in nautical miles (a local equirectangular projection),
   y  metres / 1852, so that the viewer shows heights x 1852 as metres,
@@ -158,9 +160,9 @@ def main():
     p.add_argument("--out", help="the .ddd text model to write")
     p.add_argument("--obj", help="also write the grid as a Wavefront OBJ")
     p.add_argument("--grid", type=int, default=300, help="nodes per side")
-    p.add_argument("--lat0", type=float, default=49.30)
+    p.add_argument("--lat0", type=float, default=49.32)
     p.add_argument("--lat1", type=float, default=49.98)
-    p.add_argument("--lon-center", type=float, default=237.20)
+    p.add_argument("--lon-center", type=float, default=237.46)
     args = p.parse_args()
     if args.grid < 2:
         sys.exit("--grid must be 2 or more")

@@ -290,7 +290,7 @@ class Viewer:
                              "the running view")
 
     def shot(self):
-        data = subprocess.run(["import", "-window", self.window, "ppm:-"], env=self.env,
+        data = subprocess.run(["import", "-window", self.window, "-depth", "8", "ppm:-"], env=self.env,
                               capture_output=True, check=True, timeout=60).stdout
         return Shot.from_ppm(data)
 
