@@ -4,6 +4,7 @@
 // an RGBA PNG. Options:
 //   --font <ttf> --size <pixels> --cell <w>x<h> --out <png>
 //   [--baseline <row>] [--shadow] [--measure <text>]...
+// --shadow puts a dark copy of each glyph one pixel below it.
 // --measure prints the width that a text takes in proportional layout (each
 // glyph's ink width plus one spacing column, the space as wide as the j).
 #include "png_file_writer.h"
@@ -97,14 +98,16 @@ bool RenderGlyph(FT_Face face, int code, const Options& o, int baseline, Coverag
 }
 
 // Writes a cell into the image at (x0, y0): white glyph over an optional dark
-// shadow one pixel down and to the right, straight (not premultiplied) alpha.
+// shadow one pixel below it (below, not beside, so that the shadow adds
+// nothing to the ink width that spaces proportional text), straight (not
+// premultiplied) alpha.
 void PutCell(ToolImage& image, int x0, int y0, const Coverage& cell, const Options& o) {
     for (int y = 0; y < o.CellHeight; ++y) {
         for (int x = 0; x < o.CellWidth; ++x) {
             double g = cell[static_cast<size_t>(y) * o.CellWidth + x] / 255.0;
             double s = 0.0;
-            if (o.Shadow && x > 0 && y > 0) {
-                s = 0.8 * cell[static_cast<size_t>(y - 1) * o.CellWidth + (x - 1)] / 255.0;
+            if (o.Shadow && y > 0) {
+                s = 0.8 * cell[static_cast<size_t>(y - 1) * o.CellWidth + x] / 255.0;
             }
             double a = g + s * (1.0 - g);
             uint8_t* p = image.At(x0 + x, y0 + y);

@@ -1,7 +1,13 @@
 // The default media set as the build makes it: every file is in SKERRY.db
-// exactly as the loose copy, and the terrain read from the pack with the
-// system's own reader is the 300 x 300 grid whose texture coordinates pick,
-// for every corner, the clearance-ramp row of its height.
+// exactly as the loose copy; the font images, measured by the system's own
+// font measuring, follow the convention and fit the viewer's texts where the
+// panel puts them; the terrain read from the pack with the system's own
+// reader is the 300 x 300 grid whose texture coordinates pick, for every
+// corner, the clearance-ramp row of its height.
+#include "images/context_2d.h"
+#include "images/fonts.h"
+#include "images/image_decoders.h"
+#include "images/rgba_image.h"
 #include "objects/ddd_reader.h"
 #include "objects/mesh_types.h"
 #include "objects/triangulation.h"
@@ -13,10 +19,14 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
 namespace {
+
+// The viewer's credit line.
+const char* const CreditLine = "SKERRY terrain-clearance viewer - the SKERRY project";
 
 const char* const MediaFiles[] = {
     "smalfont.png",      "about.png",         "camera_32x32.png",  "arrow_l_32x32.png",
@@ -59,6 +69,62 @@ TEST_F(DefaultMedia, PackHoldsEveryLooseFileUnchanged) {
         ASSERT_FALSE(loose.empty()) << name;
         EXPECT_EQ(Entry(name), loose) << name;
     }
+}
+
+// The width of a text laid out proportionally with the measured glyphs.
+int ProportionalWidth(const FontSlot& font, const char* text) {
+    int width = 0;
+    for (const char* c = text; *c; ++c)
+        width += font.Glyphs[static_cast<uint8_t>(*c)].Advance;
+    return width;
+}
+
+struct MeasuredFont {
+    int Width = 0, Height = 0;
+    FontSlot Glyphs;
+};
+
+MeasuredFont MeasureFont(const std::vector<uint8_t>& png, const std::string& path) {
+    MeasuredFont font;
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    RgbaImage image;
+    EXPECT_TRUE(ReadPngImage(image, path.c_str(), DefaultFontColorKey)) << path;
+    EXPECT_EQ(image.HasOwnAlpha, 1) << "font images bring their own alpha";
+    EXPECT_TRUE(MeasureFontGlyphs(image, font.Glyphs));
+    font.Width = image.Width;
+    font.Height = image.Height;
+    ReleaseRgbaImage(image);
+    return font;
+}
+
+TEST_F(DefaultMedia, FontsFitTheViewersTexts) {
+    MeasuredFont small = MeasureFont(Entry("smalfont.png"), Folder.File("smalfont.png"));
+    MeasuredFont labels = MeasureFont(Entry("about.png"), Folder.File("about.png"));
+    for (const MeasuredFont* f : {&small, &labels}) {
+        // 128 glyphs in 16 x 8 whole cells.
+        EXPECT_GE(f->Width, f->Height);
+        EXPECT_EQ(f->Width % 16, 0);
+        EXPECT_EQ(f->Height % 8, 0);
+        for (int code = 33; code < 127; ++code)
+            EXPECT_NE(f->Glyphs.Glyphs[code].U0, f->Glyphs.Glyphs[code].U1) << "no ink: " << code;
+    }
+    // Fixed pitch: the statistics rows are 25 pixels apart and their longest
+    // texts end before the next column (x 210) and the panel line (x 532).
+    int cellWidth = small.Width / 16, cellHeight = small.Height / 8;
+    EXPECT_LE(cellHeight, 25);
+    EXPECT_LE(10 + cellWidth * int(std::strlen("Faces: 1234567")), 210);
+    EXPECT_LE(210 + cellWidth * int(std::strlen("Camera @ :    -2147483648 m")), 532);
+    EXPECT_LE(600 + cellWidth * int(std::strlen("8900 m")), 680);
+    // Proportional, from where each text starts.
+    EXPECT_LE(270 + ProportionalWidth(small.Glyphs, "Loading elevation data..."), 530);
+    EXPECT_LE(545 + ProportionalWidth(labels.Glyphs, "Altitude"), 600);
+    EXPECT_LE(43 + ProportionalWidth(labels.Glyphs, "Red areas are at or above your indicated "
+                                                    "altitude. Green areas provide at least "
+                                                    "1000' ground clearance..."),
+              800);
+    EXPECT_LE(80 + ProportionalWidth(labels.Glyphs, CreditLine), 800);
+    EXPECT_LE(labels.Height / 8, 480 - 465 + 1) << "the credit line at y 465 fits the screen";
 }
 
 // Ramp row r stands for (r x 9500 / 1024 - 512) m up to the next row; row 0
