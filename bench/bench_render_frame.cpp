@@ -61,7 +61,7 @@ void BeginScene(uint32_t texture) {
     SetFaceCulling(0);
     ConfigureLight(1, 0xFFFFFF, 0.5, 10, 0, 0, 0, 0, 360);
     SetCameraLight(0, 0xFFFFFF);
-    SetObjectTextures(texture, true, 0, false);
+    SetObjectTextures(texture, true, 0, false, true);
 }
 
 // The floor: the same array drawn with nothing but the GL calls it needs.

@@ -145,8 +145,8 @@ void DrawObjectSurfaces(ObjectSlot& slot, int32_t frame) {
         return index >= 0 && index < slot.Textures.Count ? slot.Textures[index] : 0;
     };
     for (MeshObjectX& surface : slot.Surfaces)
-        DrawSurface(surface, frame, textureAt(surface.TextureA), true, textureAt(surface.TextureB),
-                    true);
+        DrawSurface(surface, frame, textureAt(surface.TextureA), Scene3D.TextureSmoothing,
+                    textureAt(surface.TextureB), Scene3D.TextureSmoothing);
 }
 
 void RenderObjectFrame(int32_t slot, int32_t frame) {

@@ -118,7 +118,7 @@ void BeginDrawing3D(double nearPlane, double farPlane, double fieldOfViewDegrees
     for (bool& on : Scene3D.LightOn)
         on = false;
     Scene3D.CullMode = 0;
-    SetObjectTextures(0, false, 0, false);
+    SetObjectTextures(0, false, 0, false, Scene3D.TextureSmoothing);
     if (!HasGlWindow())
         return;
     glViewport(0, 0, width, height);
@@ -226,11 +226,13 @@ void RenderLine3D(double x1, double y1, double z1, double x2, double y2, double 
     glColor4f(1, 1, 1, 1);
 }
 
-void SetObjectTextures(uint32_t unit0, bool smooth0, uint32_t unit1, bool smooth1) {
+void SetObjectTextures(uint32_t unit0, bool smooth0, uint32_t unit1, bool smooth1,
+                       bool ownedSmooth) {
     Scene3D.BoundTexture[0] = unit0;
     Scene3D.BoundTexture[1] = unit1;
     Scene3D.BoundTextureSmooth[0] = smooth0;
     Scene3D.BoundTextureSmooth[1] = smooth1;
+    Scene3D.TextureSmoothing = ownedSmooth;
 }
 
 void BindSceneTexture(int32_t unit, uint32_t texture, bool smooth) {

@@ -19,6 +19,7 @@ struct Scene3DState {
     int32_t CullMode = 0;             // 0 none, 1 back faces, 2 front faces
     uint32_t BoundTexture[2] = {};    // GL textures of the object draws, 0 none
     bool BoundTextureSmooth[2] = {};  // linear filtering, else nearest
+    bool TextureSmoothing = false;    // filtering of textures a slot owns, as of the last bind
     int32_t NormalGenerationMode = 0; // kept for objects the platform builds
 };
 
@@ -55,8 +56,10 @@ void RenderLine3D(double x1, double y1, double z1, double x2, double y2, double 
                   double color);
 
 // The GL textures (0 for none) the following object draws use on units 0
-// and 1, with their filtering.
-void SetObjectTextures(uint32_t unit0, bool smooth0, uint32_t unit1, bool smooth1);
+// and 1, with their filtering, and the filtering of the textures that
+// object collections own.
+void SetObjectTextures(uint32_t unit0, bool smooth0, uint32_t unit1, bool smooth1,
+                       bool ownedSmooth);
 
 // Binds a texture on unit 0 or 1 (0: texturing off on that unit) with the
 // filter and modulation by the lit colour.

@@ -27,5 +27,5 @@ void BindObjectTextures(int32_t sprite0, int32_t sprite1) {
         return;
     }
     bool smooth = Context2D && Context2D->SmoothingFlag != 0;
-    SetObjectTextures(texture0, smooth, texture1, smooth);
+    SetObjectTextures(texture0, smooth, texture1, smooth, smooth);
 }

@@ -113,7 +113,7 @@ class ObjectDraw : public ::testing::Test {
 // = 75.3 pixels with f = 1 / tan(32.5 deg): columns 325 to 475.
 TEST_F(ObjectDraw, AppearsWhereTheProjectionPutsItTexturedByTheBoundTexture) {
     Begin();
-    SetObjectTextures(Texture, false, 0, false);
+    SetObjectTextures(Texture, false, 0, false, false);
     RenderObjectFrame(Slot, 0);
     glFinish();
     EXPECT_EQ(PixelAt(340, 240), (Rgb{255, 0, 0}));
@@ -166,7 +166,7 @@ TEST_F(ObjectDraw, TexturedByTheBoundSprite) {
 TEST_F(ObjectDraw, FrameZeroComesFromAStaticBufferWhenBufferObjectsExist) {
     ASSERT_TRUE(HasBufferObjects());
     Begin();
-    SetObjectTextures(Texture, false, 0, false);
+    SetObjectTextures(Texture, false, 0, false, false);
     RenderObjectFrame(Slot, 0);
     glFinish();
     EXPECT_NE(Surface().StaticBuffer, 0u);
@@ -183,7 +183,7 @@ TEST_F(ObjectDraw, FrameZeroComesFromAStaticBufferWhenBufferObjectsExist) {
     FillQuadSurface(Surface(), 0x00FFFFFF);
     GlEntries.BindBufferARB = nullptr;
     Begin();
-    SetObjectTextures(Texture, false, 0, false);
+    SetObjectTextures(Texture, false, 0, false, false);
     RenderObjectFrame(Slot, 0);
     glFinish();
     EXPECT_EQ(Surface().StaticBuffer, 0u);
@@ -194,7 +194,7 @@ TEST_F(ObjectDraw, FrameZeroComesFromAStaticBufferWhenBufferObjectsExist) {
 TEST_F(ObjectDraw, LitByTheCameraLightAndModulated) {
     Begin();
     SetCameraLight(0, 0xFFFFFF);
-    SetObjectTextures(Texture, false, 0, false);
+    SetObjectTextures(Texture, false, 0, false, false);
     RenderObjectFrame(Slot, 0);
     glFinish();
     // Texture red x (ambient 0.2 x 0.2 + diffuse 0.8 x N.L 1).
@@ -220,6 +220,22 @@ TEST_F(ObjectDraw, VertexColoursOnlyForASurfaceWithColours) {
     RenderObjectFrame(Slot, 0);
     glFinish();
     EXPECT_EQ(PixelAt(400, 240), (Rgb{255, 255, 255}));
+}
+
+TEST_F(ObjectDraw, ASlotThatOwnsItsTexturesUsesThemNotTheBoundOnes) {
+    ObjectSlot& slot = ActiveRenderer->ObjectSlots[Slot];
+    slot.OwnsTextures = 1;
+    ASSERT_TRUE(slot.Textures.Append(Texture));
+    Surface().TextureA = 0;
+    Surface().TextureB = 5; // no such entry: unit 1 stays off
+    Begin();
+    SetObjectTextures(0, false, 0, false, false);
+    RenderObjectFrame(Slot, 0);
+    glFinish();
+    EXPECT_EQ(PixelAt(340, 240), (Rgb{255, 0, 0}));
+    EXPECT_EQ(PixelAt(460, 240), (Rgb{0, 0, 255}));
+    slot.Textures.Empty(); // the test deletes its texture itself
+    slot.OwnsTextures = 0;
 }
 
 TEST_F(ObjectDraw, OtherFramesAndMissingOnes) {
