@@ -3,6 +3,7 @@
 #include "viewer/engine_startup.h"
 
 #include "images/context_2d.h"
+#include "images/fonts.h"
 #include "objects/object_table.h"
 #include "packs/media_pack.h"
 #include "platform/debug_output.h"
@@ -73,6 +74,7 @@ bool InitEngine(void* /*instance*/, int32_t /*showState*/, const char* projectNa
 
     MakeExecutableFolderCurrent();
     CreateMediaResolvers(ExecutablePath().c_str());
+    InstallStartupFonts();
 
     if (EngineSettings.HidePointerAtStart)
         SetPointerVisible(0.0);

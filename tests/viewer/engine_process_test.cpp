@@ -40,6 +40,8 @@ TEST(EngineProcess, StartMakesTheWindowAndTheSubsystems) {
                     (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN) ? 1 : 0);
         std::printf("slots %d\n", ActiveRenderer ? ActiveRenderer->ObjectSlots.Count : -1);
         std::printf("2D context %d\n", Context2D ? 1 : 0);
+        std::printf("font slot 0 image %d x %d\n", Context2D->SpriteTable[FontSpriteBase].Width,
+                    Context2D->SpriteTable[FontSpriteBase].Height);
         std::printf("cwd is exe folder %d\n", std::string(cwd) + "/" == ExecutableFolder());
         std::printf("pack is exe %d\n",
                     MediaResolver && ExecutablePath() == MediaResolver->PackName && VideoResolver &&
@@ -54,6 +56,7 @@ TEST(EngineProcess, StartMakesTheWindowAndTheSubsystems) {
     });
     EXPECT_EQ(r.ExitCode, 0) << r.Err;
     EXPECT_EQ(r.Out, "title SKERRY\nsize 800 x 480\nfullscreen 0\nslots 4096\n2D context 1\n"
+                     "font slot 0 image 128 x 64\n"
                      "cwd is exe folder 1\npack is exe 1\npointer shown 0\n"
                      "first frame measured from the start 1\n");
     EXPECT_EQ(ReadText(temp.File("ErrorLog.txt")), "Start new log...\n");
