@@ -10,6 +10,7 @@
 #include "platform/engine_settings.h"
 #include "platform/error_log.h"
 #include "platform/files.h"
+#include "platform/draw_2d.h"
 #include "platform/frame.h"
 #include "platform/gl_window.h"
 #include "platform/program_end.h"
@@ -80,6 +81,7 @@ bool InitEngine(void* /*instance*/, int32_t /*showState*/, const char* projectNa
         SetPointerVisible(0.0);
     OpenSoundDevice();
     ClearFrame();
+    BeginDrawing2D(); // what the program draws before its first 3D pass is 2D
     return true;
 }
 

@@ -213,7 +213,10 @@ def check_default_view(args, shot, what):
               "%s: the default view shows %d %s pixels" % (what, counts.get(colour, 0), colour))
     texts = panel_texts(args, shot)
     check(texts["faces"] == "Faces: 178802", "%s: %r" % (what, texts["faces"]))
-    check(texts["min"] == "Terrain min.:  0 m", "%s: %r" % (what, texts["min"]))
+    # The default terrain's lowest and highest ground: 7 m and 2205 m.
+    check(texts["min"] == "Terrain min.:  7 m", "%s: %r" % (what, texts["min"]))
+    check(texts["max"] in ("Terrain max.: 2204 m", "Terrain max.: 2205 m"),
+          "%s: %r" % (what, texts["max"]))
     check(texts["altitude"] == "1930 m", "%s: readout %r" % (what, texts["altitude"]))
     lamp = shot.pixel(CAMERA_SYMBOL[0] + 25, CAMERA_SYMBOL[1] + 13)
     check(lamp[0] > 150 and lamp[1] < 90, "%s: the camera symbol's lamp is %s" % (what, lamp))
