@@ -70,12 +70,17 @@ void ClearArrays() {
         GlEntries.BindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
 }
 
-// White material as GL's defaults give it; a surface with colours feeds its
-// vertex colours into the ambient and diffuse terms.
+// The surface's material: white, lit diffusely at 0.55 by each light over a
+// ground light of 0.25, so that the two white lights of a scene together
+// stay near full brightness on level ground and slopes still show by their
+// shading instead of saturating. A surface with colours feeds its vertex
+// colours into the ambient and diffuse terms.
 void SetMaterial(bool vertexColors) {
-    const float ambient[4] = {0.2f, 0.2f, 0.2f, 1.0f};
-    const float diffuse[4] = {0.8f, 0.8f, 0.8f, 1.0f};
+    const float ground[4] = {0.25f, 0.25f, 0.25f, 1.0f};
+    const float ambient[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    const float diffuse[4] = {0.55f, 0.55f, 0.55f, 1.0f};
     const float none[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ground);
     glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, ambient);
     glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, diffuse);
     glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, none);

@@ -197,11 +197,33 @@ TEST_F(ObjectDraw, LitByTheCameraLightAndModulated) {
     SetObjectTextures(Texture, false, 0, false, false);
     RenderObjectFrame(Slot, 0);
     glFinish();
-    // Texture red x (ambient 0.2 x 0.2 + diffuse 0.8 x N.L 1).
+    // Texture red x (ground light 0.25 + diffuse 0.55 x N.L 1).
     Rgb p = PixelAt(340, 240);
-    EXPECT_NEAR(p[0], 214, 3);
+    EXPECT_NEAR(p[0], 204, 3);
     EXPECT_EQ(p[1], 0);
     EXPECT_EQ(p[2], 0);
+}
+
+TEST_F(ObjectDraw, TheTwoLightsAddUp) {
+    // The quad seen at 45 degrees to its normal: the camera light meets it at
+    // N.L = 0.707, a point light far out along its normal at N.L = 1.
+    BeginDrawing3D(0.9, 100.0, 65.0);
+    PlaceCamera(0, 3.5355, 3.5355, 0, 0, 0);
+    SetCameraLight(0, 0xFFFFFF);
+    SetObjectTextures(0, false, 0, false, false);
+    RenderObjectFrame(Slot, 0);
+    glFinish();
+    int lit = PixelAt(400, 240)[0];
+    EXPECT_NEAR(lit, 255 * (0.25 + 0.55 * 0.7071), 3) << "camera light alone";
+
+    SetFrameClearColor(0x000000);
+    BeginDrawing3D(0.9, 100.0, 65.0);
+    PlaceCamera(0, 3.5355, 3.5355, 0, 0, 0);
+    SetCameraLight(0, 0xFFFFFF);
+    ConfigureLight(1, 0xFFFFFF, 0, 0, 1000, 0, 0, 0, 360);
+    RenderObjectFrame(Slot, 0);
+    glFinish();
+    EXPECT_EQ(PixelAt(400, 240)[0], 255) << "both lights together reach full brightness";
 }
 
 TEST_F(ObjectDraw, VertexColoursOnlyForASurfaceWithColours) {
