@@ -91,23 +91,23 @@ bool ReadPngImageRows(uint8_t** rowPointers) {
     return true;
 }
 
-void ConvertRows(RgbaImage& image, const uint8_t* buffer, const PngFileInfo& f, int32_t key) {
-    uint8_t* out = image.Pixels;
-    for (int32_t y = 0; y < f.Height; ++y) {
-        const uint8_t* in = buffer + static_cast<int64_t>(y) * f.RowBytes;
-        for (int32_t x = 0; x < f.Width; ++x, out += 4, in += f.Channels) {
-            if (f.Channels == 4) {
-                out[0] = in[0], out[1] = in[1], out[2] = in[2], out[3] = in[3];
-            } else if (f.Channels == 3) {
-                if (ColorKeyMatches(key, in[0], in[1], in[2])) {
-                    out[0] = out[1] = out[2] = out[3] = 0;
-                } else {
-                    out[0] = in[0], out[1] = in[1], out[2] = in[2], out[3] = 255;
-                }
+// Widens rows decoded packed at the start of the image's own block (1 or 3
+// bytes a pixel) to 4 bytes a pixel, from the last pixel back, so that no
+// pixel is overwritten before it is read.
+void WidenInPlace(RgbaImage& image, int32_t channels, int32_t key) {
+    uint8_t* p = image.Pixels;
+    for (int64_t i = int64_t(image.Width) * image.Height - 1; i >= 0; --i) {
+        uint8_t* out = p + i * 4;
+        if (channels == 3) {
+            const uint8_t r = p[i * 3], g = p[i * 3 + 1], b = p[i * 3 + 2];
+            if (ColorKeyMatches(key, r, g, b)) {
+                out[0] = out[1] = out[2] = out[3] = 0;
             } else {
-                out[0] = out[1] = out[2] = in[0];
-                out[3] = 255;
+                out[0] = r, out[1] = g, out[2] = b, out[3] = 255;
             }
+        } else {
+            out[0] = out[1] = out[2] = p[i];
+            out[3] = 255;
         }
     }
 }
@@ -158,17 +158,18 @@ bool ReadPngImage(RgbaImage& image, const char* fileName, int32_t key) {
     PngFileInfo f;
     if (!OpenPngFile(fileName, &f))
         return false;
-    int64_t bufferBytes = static_cast<int64_t>(f.RowBytes) * f.Height;
-    auto** rows = static_cast<uint8_t**>(
-        bufferBytes <= INT32_MAX ? AllocateZeroed(f.Height, sizeof(uint8_t*)) : nullptr);
-    auto* buffer = static_cast<uint8_t*>(rows ? AllocateZeroed(bufferBytes, 1) : nullptr);
-    bool ok = buffer && ReadPngRows(buffer, rows) && ResizeRgbaImage(image, f.Width, f.Height);
-    if (ok) {
-        if (f.Channels != 4)
-            image.HasOwnAlpha = 0;
-        ConvertRows(image, buffer, f, key);
+    // The rows are read packed into the image's own block (row bytes are
+    // width x channels, never more than 4 x width) and widened there.
+    auto** rows = static_cast<uint8_t**>(int64_t(f.RowBytes) * f.Height <= INT32_MAX
+                                             ? AllocateZeroed(f.Height, sizeof(uint8_t*))
+                                             : nullptr);
+    bool ok = rows && ResizeRgbaImage(image, f.Width, f.Height) && ReadPngRows(image.Pixels, rows);
+    if (ok && f.Channels != 4) {
+        image.HasOwnAlpha = 0;
+        WidenInPlace(image, f.Channels, key);
     }
-    ReleaseBlock(buffer);
+    if (!ok)
+        ReleaseRgbaImage(image);
     ReleaseBlock(rows);
     EndPngRead();
     return ok;
