@@ -2,7 +2,9 @@
 // colour areas, as the buttons have) loaded as sprites, and two RGBA font
 // images (256 x 128 and 512 x 256) loaded as fonts, against the floor:
 // libpng's plain decode of the same files plus one glTexImage2D each, in
-// the same run. Rounds alternate between the two; the medians are printed.
+// the same run. Rounds alternate between the two; the medians of the times
+// and of the per-round ratios are printed (the ratio of neighbouring rounds
+// stands up best to other load on the machine).
 // Needs a display: run it through scripts/with-display.sh.
 #include "image_writers.h"
 #include "images/context_2d.h"
@@ -20,7 +22,7 @@
 #include <vector>
 
 namespace {
-constexpr int Rounds = 200;
+constexpr int Rounds = 400;
 constexpr int ButtonCount = 14;
 
 std::vector<uint8_t> ButtonImage(int seed) {
@@ -154,7 +156,7 @@ int main() {
             std::fprintf(stderr, "bench_images_startup: a load failed\n");
             return 1;
         }
-    std::vector<double> oursMs, floorMs;
+    std::vector<double> oursMs, floorMs, ratios;
     for (int i = 0; i < Rounds; ++i) {
         double t0 = Now();
         ours();
@@ -163,6 +165,7 @@ int main() {
         double t2 = Now();
         oursMs.push_back(t1 - t0);
         floorMs.push_back(t2 - t1);
+        ratios.push_back((t1 - t0) / (t2 - t1));
     }
     double o = Median(oursMs), f = Median(floorMs);
     std::printf("images start-up (14 sprites 32x32 RGB + fonts 256x128, 512x256 RGBA), "
@@ -170,7 +173,9 @@ int main() {
                 Rounds);
     std::printf("  SKERRY decode, key, bleed, pad, upload, mip copies: %8.3f ms\n", o);
     std::printf("  libpng plain decode + one upload each (floor):      %8.3f ms\n", f);
-    std::printf("  ratio: %.2f x (target at most 1.5 x)\n", o / f);
+    std::printf("  ratio of the medians %.2f x, median of the round ratios %.2f x "
+                "(target at most 1.5 x)\n",
+                o / f, Median(ratios));
 
     if (!floorNames.empty())
         glDeleteTextures(GLsizei(floorNames.size()), floorNames.data());

@@ -5,6 +5,7 @@
 
 #include "platform/memory.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -19,13 +20,14 @@ void BleedTransparentPixels(RgbaImage& image) {
                 continue;
             // Sources have alpha and every changed pixel keeps alpha 0, so
             // the order of the pixels does not matter.
+            // Counted neighbours lie in columns 1..w-2 and rows 1..h-2.
+            const int32_t x0 = std::max(x - 1, 1), x1 = std::min(x + 1, w - 2);
+            const int32_t y0 = std::max(y - 1, 1), y1 = std::min(y + 1, h - 2);
             int32_t sum[3] = {0, 0, 0}, n = 0;
-            for (int32_t ny = y - 1; ny <= y + 1; ++ny) {
-                for (int32_t nx = x - 1; nx <= x + 1; ++nx) {
-                    if ((nx == x && ny == y) || nx < 1 || nx > w - 2 || ny < 1 || ny > h - 2)
-                        continue;
+            for (int32_t ny = y0; ny <= y1; ++ny) {
+                for (int32_t nx = x0; nx <= x1; ++nx) {
                     const uint8_t* q = PixelAt(image, nx, ny);
-                    if (q[3] == 0)
+                    if (q[3] == 0) // the pixel itself among them: alpha 0
                         continue;
                     sum[0] += q[0], sum[1] += q[1], sum[2] += q[2];
                     ++n;
