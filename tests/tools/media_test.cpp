@@ -14,6 +14,7 @@
 #include "packs/media_pack.h"
 #include "platform/memory_file_name.h"
 #include "support/temp_folder.h"
+#include "viewer/main_routine.h"
 
 #include <gtest/gtest.h>
 
@@ -24,9 +25,6 @@
 #include <vector>
 
 namespace {
-
-// The viewer's credit line.
-const char* const CreditLine = "SKERRY terrain-clearance viewer - the SKERRY project";
 
 const char* const MediaFiles[] = {
     "smalfont.png",      "about.png",         "camera_32x32.png",  "arrow_l_32x32.png",
@@ -119,11 +117,8 @@ TEST_F(DefaultMedia, FontsFitTheViewersTexts) {
     // Proportional, from where each text starts.
     EXPECT_LE(270 + ProportionalWidth(small.Glyphs, "Loading elevation data..."), 530);
     EXPECT_LE(545 + ProportionalWidth(labels.Glyphs, "Altitude"), 600);
-    EXPECT_LE(43 + ProportionalWidth(labels.Glyphs, "Red areas are at or above your indicated "
-                                                    "altitude. Green areas provide at least "
-                                                    "1000' ground clearance..."),
-              800);
-    EXPECT_LE(80 + ProportionalWidth(labels.Glyphs, CreditLine), 800);
+    EXPECT_LE(43 + ProportionalWidth(labels.Glyphs, HelpLineText), 800);
+    EXPECT_LE(80 + ProportionalWidth(labels.Glyphs, CreditLineText), 800);
     EXPECT_LE(labels.Height / 8, 480 - 465 + 1) << "the credit line at y 465 fits the screen";
 }
 

@@ -1,0 +1,17 @@
+// The executable's entry: hands the command line to RunProgram, which starts
+// the platform and runs the viewer; the process ends inside EndProgram.
+#include "viewer/program_entry.h"
+
+#include <string>
+
+int main(int argc, char** argv) {
+    SetProcessArguments(argc, argv);
+    std::string afterName;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1)
+            afterName += ' ';
+        afterName += argv[i];
+    }
+    const int32_t showDefault = 10;
+    return RunProgram(nullptr, nullptr, afterName.c_str(), showDefault);
+}
