@@ -38,6 +38,7 @@ def main():
             viewer.kill()
     finally:
         display.close()
+    os.makedirs(os.path.dirname(os.path.abspath(args.out)), exist_ok=True)
     write_png(args.out, shot.width, shot.height, shot.rgb)
     shutil.rmtree(folder, ignore_errors=True)
     print("wrote", args.out)
