@@ -24,7 +24,9 @@ inline std::string ReadAllFromFd(int fd) {
     return text;
 }
 
-// Runs body in a child; a body that returns ends the child with code 77.
+// Runs body in a child; a body that returns ends the child with code 77. A
+// child that hangs is stopped by an alarm after a minute and reads as not
+// exited (-1), so a hang fails the test instead of stalling the suite.
 inline ChildResult RunInChild(const std::function<void()>& body) {
     ChildResult result;
     std::fflush(stdout);
@@ -41,6 +43,7 @@ inline ChildResult RunInChild(const std::function<void()>& body) {
     if (pid == 0) {
         dup2(outFd, 1);
         dup2(errFd, 2);
+        alarm(60);
         body();
         std::fflush(stdout);
         std::fflush(stderr);

@@ -48,6 +48,9 @@ TEST(EngineProcess, StartMakesTheWindowAndTheSubsystems) {
                         ExecutablePath() == VideoResolver->PackName);
         std::printf("pointer shown %d\n", SDL_ShowCursor(SDL_QUERY));
         std::free(cwd);
+        // Other test windows on the same display may take the focus; the
+        // frame must not wait for it here.
+        SetPauseOnFocusLoss(0);
         PresentFrame();
         double first = GetLastFrameDuration();
         std::printf("first frame measured from the start %d\n", first > 0 && first < 5000);
