@@ -8,7 +8,7 @@
 #include "viewer/viewer_arrays.h"
 
 #include <gtest/gtest.h>
-#include <regex>
+#include <regex.h>
 
 namespace {
 
@@ -30,14 +30,24 @@ TEST(ProgramSettings, AreTheViewersSevenValuesAndItsName) {
     EXPECT_STREQ(GetProjectName().c_str(), "SKERRY");
 }
 
+// Whole-text match with a POSIX extended expression.
+bool MatchesWhole(const std::string& text, const char* pattern) {
+    regex_t re;
+    if (regcomp(&re, pattern, REG_EXTENDED | REG_NOSUB) != 0)
+        return false;
+    bool ok = regexec(&re, text.c_str(), 0, nullptr, 0) == 0;
+    regfree(&re);
+    return ok;
+}
+
 TEST(BuildInformation, StampHostAndVersion) {
     std::string stamp = GetBuildStamp().c_str();
     EXPECT_EQ(stamp.size(), 20u);
-    EXPECT_TRUE(std::regex_match(
-        stamp, std::regex("(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) [ 123][0-9] "
-                          "[0-9]{4}-[0-2][0-9]:[0-5][0-9]:[0-5][0-9]")))
+    EXPECT_TRUE(MatchesWhole(stamp,
+                             "^(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) [ 123][0-9] "
+                             "[0-9]{4}-[0-2][0-9]:[0-5][0-9]:[0-5][0-9]$"))
         << stamp;
-    EXPECT_TRUE(std::regex_match(std::string(GetBuildHostId().c_str()), std::regex("[0-9a-f]{8}")))
+    EXPECT_TRUE(MatchesWhole(GetBuildHostId().c_str(), "^[0-9a-f]{8}$"))
         << GetBuildHostId().c_str();
     EXPECT_STREQ(GetProgramVersion().c_str(), "000.001");
     EXPECT_EQ(ReturnZeroFunction(), 0.0);
