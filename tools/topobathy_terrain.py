@@ -7,7 +7,8 @@ cuts out a square window (by default 39.6 nm of the Coast Mountains north-east
 of Vancouver: the Garibaldi ranges with peaks above 2000 m in the north-west
 corner, where the viewer's camera starts, down to the Fraser valley), resamples
 it bicubically to an n x n grid, clamps water to 0 m and writes it as a ".ddd"
-text model (the text form keeps each node's exact normal, for smooth shading):
+text model (the build then rewrites it in the binary form, as strips, with
+skerry-ddd-binary --strips):
 
   x  west, z north, in nautical miles (a local equirectangular projection),
   y  metres / 1852, so that the viewer shows heights x 1852 as metres,
