@@ -1,4 +1,4 @@
-// Writes 8-bit RGB or RGBA images as PNG files through libpng, for the tools
+// Writes 8-bit RGB or RGBA images as PNG files, for the tools
 // that make the viewer's default media.
 #pragma once
 #include <cstdint>
