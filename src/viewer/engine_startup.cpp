@@ -46,8 +46,9 @@ const std::string& EngineStartError() {
 }
 
 bool InitEngine(void* /*instance*/, int32_t /*showState*/, const char* projectName) {
+    // A second call answers as the first did: a failed start stays failed.
     if (Started)
-        return true;
+        return StartError.empty();
     Started = true;
     ShutDown = false;
     StartError.clear();

@@ -4,7 +4,8 @@
 // them all, here, rather than in the platform library that knows none.
 //  [X] start in the documented order, a failed start told to the caller
 //  [X] shut-down once, in the documented order, as EndProgram's hook
-//  [ ] one start per process (a second InitEngine after a start does nothing)
+//  [ ] one start per process (a second InitEngine does nothing and returns the
+//      first one's result)
 #pragma once
 #include <cstdint>
 #include <string>

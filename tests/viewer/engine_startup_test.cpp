@@ -20,6 +20,8 @@ TEST(EngineStart, NoDisplayIsAFailedStartWithTheReason) {
         bool started = InitEngine(nullptr, 1, "SKERRY");
         std::fprintf(stderr, "started %d renderer %d resolver %d\n", started ? 1 : 0,
                      ActiveRenderer ? 1 : 0, MediaResolver ? 1 : 0);
+        // Asked again, the platform does not claim a start it never made.
+        std::fprintf(stderr, "again %d\n", InitEngine(nullptr, 1, "SKERRY") ? 1 : 0);
         if (!started)
             EndProgram();
     });
@@ -27,7 +29,8 @@ TEST(EngineStart, NoDisplayIsAFailedStartWithTheReason) {
     EXPECT_EQ(r.Out, "exit\n");
     EXPECT_EQ(r.Err.rfind("SKERRY: cannot start: no window: x11: ", 0), 0u) << r.Err;
     EXPECT_NE(r.Err.find("wayland"), std::string::npos) << r.Err;
-    EXPECT_NE(r.Err.find("\nstarted 0 renderer 0 resolver 0\n"), std::string::npos) << r.Err;
+    EXPECT_NE(r.Err.find("\nstarted 0 renderer 0 resolver 0\nagain 0\n"), std::string::npos)
+        << r.Err;
 }
 
 } // namespace
