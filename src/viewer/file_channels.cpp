@@ -94,8 +94,12 @@ bool OpenChannelOnFile(int32_t channel, const EngineString& name, int32_t mode) 
     if (MediaResolver) {
         found = ResolveMediaFile(MediaResolver, name.c_str(), resolved, 1) == 1;
     } else {
-        std::strncpy(resolved, name.c_str(), sizeof resolved - 1);
-        found = true;
+        // A name too long for the buffer is not found, as the resolver has it:
+        // cut short, it could name another file.
+        std::size_t length = std::strlen(name.c_str());
+        found = length < sizeof resolved;
+        if (found)
+            std::memcpy(resolved, name.c_str(), length + 1);
     }
     if (!found || !OpenResolved(c, resolved)) {
         SetRunTimeError(StatusNoSuchFile);

@@ -127,6 +127,26 @@ TEST_F(Channels, OutsideTheTableAndOtherModesAreRefused) {
     EXPECT_FALSE(IsChannelOpen(0));
 }
 
+TEST_F(Channels, ANameTooLongIsNotFoundRatherThanCutShort) {
+    Temp.Write("a.txt", "a\n");
+    // 1023 bytes that name a.txt; the name asked for goes on beyond them.
+    std::string prefix;
+    for (int k = 0; k < 509; ++k)
+        prefix += "./";
+    prefix += "a.txt";
+    ASSERT_EQ(prefix.size(), std::size_t(PackNameCapacity - 1));
+    ASSERT_TRUE(OpenChannelOnFile(0, prefix.c_str(), 1));
+    std::string name = prefix + ".missing";
+    for (bool resolvers : {true, false}) {
+        if (!resolvers)
+            DestroyMediaResolvers();
+        RunStatus.ErrorCode = 0;
+        EXPECT_FALSE(OpenChannelOnFile(1, name.c_str(), 1)) << "resolvers " << resolvers;
+        EXPECT_EQ(RunStatus.ErrorCode, 3);
+        EXPECT_FALSE(IsChannelOpen(1));
+    }
+}
+
 TEST_F(Channels, ReadingPastTheEndEndsTheProgramWithStatusThree) {
     Temp.Write("a.txt", "only\n");
     ChildResult r = RunInChild([] {
