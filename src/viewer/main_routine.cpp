@@ -59,8 +59,21 @@ void PanelQuad(const double (&corners)[4][2], const int32_t (&colours)[4]) {
     FlushPolygonBatch();
 }
 
-void Button(int32_t x, int32_t y, const char* caption, int32_t normal, int32_t pressed) {
-    DrawButton(x, y, 32, 32, EngineString(caption), normal, pressed);
+// The panel's texts that never change, built on first use instead of every
+// frame.
+struct ConstantTexts {
+    EngineString AltUp{"ALT-up"}, AltDown{"ALT-down"};
+    EngineString Left{"<<"}, Right{">>"}, Up{"UP"}, Down{"DOWN"};
+    EngineString Altitude{"Altitude"}, HelpLine{HelpLineText}, CreditLine{CreditLineText};
+};
+
+const ConstantTexts& PanelTexts() {
+    static const ConstantTexts texts;
+    return texts;
+}
+
+void Button(int32_t x, int32_t y, const EngineString& caption, int32_t normal, int32_t pressed) {
+    DrawButton(x, y, 32, 32, caption, normal, pressed);
 }
 
 } // namespace
@@ -163,6 +176,7 @@ void DrawTerrainScene() {
 }
 
 void DrawPanel() {
+    const ConstantTexts& text = PanelTexts();
     PanelQuad({{0, 0}, {0, 112}, {680, 112}, {680, 0}}, {0x303030, 0x000000, 0x505050, 0x606060});
     PanelQuad({{680, 0}, {680, 112}, {800, 112}, {800, 0}},
               {0x606060, 0x505050, 0x606060, 0xB8B8B8});
@@ -177,20 +191,20 @@ void DrawPanel() {
     DrawStatistic("Camera @ :    ", CameraHeight * 1852.0, " m", 210, 60);
     DrawStatistic("(FL", FlightLevel(CameraHeight), ")", 375, 85);
 
-    Button(590, 5, "ALT-up", AltUpImage, AltPressedUpImage);
-    Button(590, 75, "ALT-down", AltDownImage, AltPressedDownImage);
+    Button(590, 5, text.AltUp, AltUpImage, AltPressedUpImage);
+    Button(590, 75, text.AltDown, AltDownImage, AltPressedDownImage);
     RenderTextCommand(ConcatRealText(IndicatedAltitude, " m"), 600, 47, 0);
     SelectFontCommand(7);
-    RenderTextCommand(EngineString("Altitude"), 545, 52, 1);
+    RenderTextCommand(text.Altitude, 545, 52, 1);
 
-    Button(685, 40, "<<", ArrowLeftImage, PressedLeftImage);
-    Button(763, 40, ">>", ArrowRightImage, PressedRightImage);
-    Button(725, 5, "UP", ArrowUpImage, PressedUpImage);
-    Button(725, 75, "DOWN", ArrowDownImage, PressedDownImage);
+    Button(685, 40, text.Left, ArrowLeftImage, PressedLeftImage);
+    Button(763, 40, text.Right, ArrowRightImage, PressedRightImage);
+    Button(725, 5, text.Up, ArrowUpImage, PressedUpImage);
+    Button(725, 75, text.Down, ArrowDownImage, PressedDownImage);
     DrawSpriteImage(CameraSymbolImage, 725, 40);
 
-    RenderTextCommand(EngineString(HelpLineText), 43, 120, 1);
-    RenderTextCommand(EngineString(CreditLineText), 80, 465, 1);
+    RenderTextCommand(text.HelpLine, 43, 120, 1);
+    RenderTextCommand(text.CreditLine, 80, 465, 1);
 }
 
 void RunFrame() {
