@@ -47,6 +47,21 @@ struct ProgramGlobalsLifetime {
     ~ProgramGlobalsLifetime() { DestroyProgramGlobals(); }
 } ProgramGlobals;
 
+// What both entries do to start the platform: the end hook, the settings
+// (which make the project name), InitEngine.
+bool StartPlatform(void* instance, int32_t showState) {
+    PlatformEndHook = CloseFilesAndEndHook;
+    ApplyProgramSettings();
+    return InitEngine(instance, showState, GetProjectName().c_str());
+}
+
+// ErrorCode, CurrentLine and ErrorLine back to 0.
+void ClearRunStatus() {
+    RunStatus.ErrorCode = 0;
+    RunStatus.CurrentLine = 0;
+    RunStatus.ErrorLine = 0;
+}
+
 } // namespace
 
 EngineString& CommandLineText() {
@@ -86,29 +101,19 @@ int32_t RunProgram(void* instance, void* previousInstance, const char* commandLi
     (void)previousInstance;
     (void)commandLine;
     ExchangeText(CommandLineText(), ProcessCommandLine());
-    PlatformEndHook = CloseFilesAndEndHook;
-    ApplyProgramSettings();
-    EngineString& projectName = GetProjectName();
-    if (!InitEngine(instance, showState, projectName.c_str())) {
+    if (!StartPlatform(instance, showState)) {
         EndProgram();
         return 0;
     }
-    RunStatus.ErrorCode = 0;
-    RunStatus.CurrentLine = 0;
-    RunStatus.ErrorLine = 0;
+    ClearRunStatus();
     RunViewer();
     EndProgram();
     return 0;
 }
 
 int32_t InitEngineOnly(void* instance) {
-    PlatformEndHook = CloseFilesAndEndHook;
-    ApplyProgramSettings();
-    EngineString& projectName = GetProjectName();
-    InitEngine(instance, 1, projectName.c_str());
-    RunStatus.ErrorCode = 0;
-    RunStatus.CurrentLine = 0;
-    RunStatus.ErrorLine = 0;
+    StartPlatform(instance, 1);
+    ClearRunStatus();
     return 1;
 }
 
