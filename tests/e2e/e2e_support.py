@@ -37,13 +37,17 @@ class Shot:
     def from_ppm(data):
         fields, pos = [], 0
         while len(fields) < 4:
+            # Short or empty data fails here instead of looping at its end.
+            check(pos < len(data), "short PPM screenshot header")
             while data[pos:pos + 1].isspace():
                 pos += 1
             if data[pos:pos + 1] == b"#":
-                pos = data.index(b"\n", pos) + 1
+                line_end = data.find(b"\n", pos)
+                check(line_end >= 0, "short PPM screenshot header")
+                pos = line_end + 1
                 continue
             end = pos
-            while not data[end:end + 1].isspace():
+            while end < len(data) and not data[end:end + 1].isspace():
                 end += 1
             fields.append(data[pos:end])
             pos = end
@@ -234,8 +238,13 @@ class Viewer:
         # Started from another folder: the viewer finds its media beside itself.
         self.process = subprocess.Popen([os.path.join(folder, "skerry")], cwd="/",
                                         env=self.env, stdout=self.stdout, stderr=self.stderr)
-        self.window = self.probe("find", "SKERRY", "30000").strip()
-        check(self.window, "no window titled SKERRY")
+        try:
+            self.window = self.probe("find", "SKERRY", "30000").strip()
+            check(self.window, "no window titled SKERRY")
+        except BaseException:
+            # The caller gets no Viewer to kill: stop the process here.
+            self.kill()
+            raise
 
     def probe(self, *words, allow_failure=False):
         result = subprocess.run([self.probe_path, *words], env=self.env, capture_output=True,
