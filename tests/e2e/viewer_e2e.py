@@ -232,10 +232,10 @@ def case_startup(args, display, folder):
         check(loading.count(LOADING_TEXT, bright) >= 40, "no text on the loading line")
         check(near(loading.pixel(300, 223), CLEAR, 3), "the two loading lines are one")
         title = subprocess.run(["xprop", "-id", v.window, "WM_NAME"], env=v.env,
-                               capture_output=True, text=True, check=True).stdout
+                               capture_output=True, text=True, check=True, timeout=60).stdout
         check('"SKERRY"' in title, "window title: %s" % title.strip())
         info = subprocess.run(["xwininfo", "-id", v.window], env=v.env, capture_output=True,
-                              text=True, check=True).stdout
+                              text=True, check=True, timeout=60).stdout
         check("Width: 800" in info and "Height: 480" in info, "window size: %s" % info)
         v.wait_running()
         v.frames(10)
