@@ -2,7 +2,9 @@
 // terrain PNG and a DDDA-like text of numbers, made here), timed against
 // lzo1x_decompress_safe alone on the same streams in the same run. Prints
 // both medians and their ratio; resolution should cost at most 1.3 x.
+#include "image_writers.h"
 #include "packs/media_pack.h"
+#include "packs/pack_directory.h"
 #include "packwriter/pack_writer.h"
 #include "platform/file_stream.h"
 #include "platform/files.h"
@@ -14,7 +16,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <lzo/lzo1x.h>
-#include <png.h>
 #include <string>
 #include <vector>
 
@@ -58,40 +59,26 @@ struct Terrain {
     }
 };
 
-void AppendPngBytes(png_structp png, png_bytep data, png_size_t n) {
-    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + n);
-}
-
 // An RGB PNG of a shaded, noisy terrain, width x height pixels.
 std::vector<uint8_t> TerrainPng(int width, int height) {
     Random r;
     Terrain terrain(r);
-    std::vector<uint8_t> png;
-    png_structp p = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(p);
-    if (setjmp(png_jmpbuf(p))) {
-        std::fprintf(stderr, "libpng failed\n");
-        std::exit(1);
-    }
-    png_set_write_fn(p, &png, AppendPngBytes, nullptr);
-    png_set_IHDR(p, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(p, info);
-    std::vector<uint8_t> row(std::size_t(width) * 3);
+    std::vector<uint8_t> pixels(std::size_t(width) * std::size_t(height) * 3);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             double h = terrain.Height(x, y) + (r.Unit() - 0.5) * 0.06;
             h = std::clamp(h, 0.0, 1.0);
-            uint8_t* px = &row[std::size_t(x) * 3];
+            uint8_t* px = &pixels[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 3];
             px[0] = uint8_t(60 + 180 * h);
             px[1] = uint8_t(120 + 110 * (1 - std::fabs(h - 0.5) * 2));
             px[2] = uint8_t(40 + 90 * (1 - h));
         }
-        png_write_row(p, row.data());
     }
-    png_write_end(p, nullptr);
-    png_destroy_write_struct(&p, &info);
+    std::vector<uint8_t> png = EncodePngPixels(width, height, 3, pixels);
+    if (png.empty()) {
+        std::fprintf(stderr, "libpng failed\n");
+        std::exit(1);
+    }
     return png;
 }
 
@@ -125,11 +112,6 @@ std::vector<uint8_t> DddaText(std::size_t bytes) {
 
 double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
     return std::chrono::duration<double>(b - a).count();
-}
-
-int32_t Le32(const std::vector<uint8_t>& b, std::size_t at) {
-    return int32_t(uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 |
-                   uint32_t(b[at + 3]) << 24);
 }
 
 double Median(std::vector<double> v) {
@@ -172,12 +154,12 @@ int main() {
     std::printf("%-17s %9s %9s %11s %10s %7s %10s\n", "entry", "unpacked", "stored", "resolve ms",
                 "decode ms", "ratio", "(read ms)");
     bool withinTarget = true;
-    std::size_t record = std::size_t(Le32(pack, pack.size() - 4)); // the directory
+    std::size_t record = std::size_t(LoadLe32(&pack[pack.size() - 4])); // the directory
     for (const PackInput& input : inputs) {
         // The entry's stored bytes, found through its directory record.
         record += 1 + input.Name.size();
-        std::size_t at = std::size_t(Le32(pack, record));
-        std::size_t storedSize = std::size_t(Le32(pack, record + 4));
+        std::size_t at = std::size_t(LoadLe32(&pack[record]));
+        std::size_t storedSize = std::size_t(LoadLe32(&pack[record + 4]));
         record += 8;
         const uint8_t* stream = pack.data() + at + 4;
         lzo_uint streamLength = storedSize - 4;

@@ -1,3 +1,3 @@
 add_executable(bench_pack_resolve ${CMAKE_CURRENT_SOURCE_DIR}/bench_pack_resolve.cpp)
-target_link_libraries(bench_pack_resolve PRIVATE skerry_packs skerry_packwriter PNG::PNG
+target_link_libraries(bench_pack_resolve PRIVATE skerry_packs skerry_packwriter skerry_image_writers
                       PkgConfig::LZO2)

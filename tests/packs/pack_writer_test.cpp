@@ -3,14 +3,11 @@
 // and the names it refuses.
 #include "pack_test_support.h"
 
+#include "packs/pack_directory.h"
+
 #include <cstdlib>
 
 namespace {
-
-int32_t Le32At(const std::vector<uint8_t>& b, std::size_t at) {
-    return int32_t(uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 |
-                   uint32_t(b[at + 3]) << 24);
-}
 
 TEST(PackWriter, LaysOutDataDirectoryAndFooter) {
     struct Case {
@@ -26,17 +23,17 @@ TEST(PackWriter, LaysOutDataDirectoryAndFooter) {
         std::size_t n = pack.size();
         int64_t fileSize = c.Start + int64_t(n);
         ASSERT_EQ(std::string(pack.end() - 7, pack.end() - 4), "sbX");
-        int32_t directory = Le32At(pack, n - 4);
+        int32_t directory = LoadLe32(&pack[n - 4]);
         int64_t base = c.Offsets == PackOffsets::FromEnd ? fileSize : 0;
         EXPECT_EQ(c.Offsets == PackOffsets::FromEnd, directory < 0);
         std::size_t d = std::size_t(directory + base - c.Start); // index in pack
         ASSERT_EQ(pack[d], 6);
         EXPECT_EQ(std::string(pack.begin() + long(d) + 1, pack.begin() + long(d) + 7), "ab.txt");
-        EXPECT_EQ(Le32At(pack, d + 7) + base, c.Start) << "the data comes first";
-        EXPECT_EQ(Le32At(pack, d + 11), int32_t(d)) << "StoredSize";
+        EXPECT_EQ(LoadLe32(&pack[d + 7]) + base, c.Start) << "the data comes first";
+        EXPECT_EQ(LoadLe32(&pack[d + 11]), int32_t(d)) << "StoredSize";
         EXPECT_EQ(pack[d + 15], 0) << "terminator";
         EXPECT_EQ(d + 16 + 7, n);
-        EXPECT_EQ(Le32At(pack, 0), 3) << "UnpackedSize";
+        EXPECT_EQ(LoadLe32(&pack[0]), 3) << "UnpackedSize";
     }
 }
 
@@ -82,7 +79,7 @@ TEST_F(PackTool, AppendsToAnExistingFileCountingFromTheEnd) {
     std::vector<uint8_t> after = ReadFileBytes(Temp.File("program"));
     ASSERT_GT(after.size(), program.size());
     EXPECT_TRUE(std::equal(program.begin(), program.end(), after.begin())) << "prefix untouched";
-    EXPECT_LT(Le32At(after, after.size() - 4), 0);
+    EXPECT_LT(LoadLe32(&after[after.size() - 4]), 0);
 
     // Moved elsewhere behind other bytes, a pack counted from the end still reads.
     std::vector<uint8_t> packOnly(after.begin() + 3000, after.end());
