@@ -18,7 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     if (fileSize)
         std::memcpy(block, data + 1, fileSize);
-    RegisterMemoryBlock(block, fileSize);
+    if (!RegisterMemoryBlock(block, fileSize)) {
+        std::free(block);
+        return 0;
+    }
     char name[64];
     FormatMemoryFileName(name, sizeof name, block, fileSize);
     ElevationGrid grid;

@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static DuzaVEVazodure* context = new DuzaVEVazodure;
     static const uint8_t none = 0;
     const void* block = size ? static_cast<const void*>(data) : &none;
-    RegisterMemoryBlock(block, uint32_t(size));
+    if (!RegisterMemoryBlock(block, uint32_t(size)))
+        return 0;
     char name[64];
     FormatMemoryFileName(name, sizeof name, block, uint32_t(size));
     RgbaImage image;

@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const uint8_t none = 0; // an empty input still needs an address
     const void* block = size ? static_cast<const void*>(data) : &none;
     char name[64];
-    RegisterMemoryBlock(block, uint32_t(size));
+    if (!RegisterMemoryBlock(block, uint32_t(size)))
+        return 0;
     FormatMemoryFileName(name, sizeof name, block, uint32_t(size));
     constexpr int32_t Key = 0x8000FF;
     RgbaImage image;

@@ -25,7 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     if (size)
         std::memcpy(block, data, size);
-    RegisterMemoryBlock(block, static_cast<uint32_t>(size));
+    if (!RegisterMemoryBlock(block, static_cast<uint32_t>(size))) {
+        std::free(block);
+        return 0;
+    }
     char name[64];
     FormatMemoryFileName(name, sizeof name, block, static_cast<uint32_t>(size));
     if (LoadObjectIntoSlot(ActiveRenderer, name, 0) == 1) {

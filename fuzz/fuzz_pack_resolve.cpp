@@ -44,9 +44,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 24))
         return 0;
     auto* block = static_cast<uint8_t*>(std::malloc(size ? size : 1));
+    if (!block)
+        return 0;
     if (size)
         std::memcpy(block, data, size);
-    RegisterMemoryBlock(block, uint32_t(size));
+    if (!RegisterMemoryBlock(block, uint32_t(size))) {
+        std::free(block);
+        return 0;
+    }
 
     MediaPackResolver resolver;
     FormatMemoryFileName(resolver.PackName, sizeof resolver.PackName, block, uint32_t(size));
