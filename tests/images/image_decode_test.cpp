@@ -41,8 +41,8 @@ class DecodeTest : public TempFolderTest {
         if (source == Source::Disk) {
             ok = decoder(image, WriteFile("image", bytes).c_str(), key);
         } else {
-            MemoryImageFile file(bytes);
-            ok = decoder(image, file.Name.c_str(), key);
+            RegisteredBlock file(bytes);
+            ok = decoder(image, file.Name(), key);
         }
         if (!ok) {
             EXPECT_TRUE(IsEmptyImage(image));
@@ -271,19 +271,19 @@ TEST_F(PngDamageTest, DamagedFilesAreRefusedAndLeaveTheImageEmpty) {
 TEST_F(PngDamageTest, HeadersAreHeldToTheLimitsAndToWhatTheInputCanHold) {
     PngFileInfo info;
     // Small and justified: the header opens (the data itself is then damaged).
-    MemoryImageFile small(PngWithHeader(64, 64, PNG_COLOR_TYPE_RGB, 64));
-    EXPECT_TRUE(OpenPngFile(small.Name.c_str(), &info));
+    RegisteredBlock small(PngWithHeader(64, 64, PNG_COLOR_TYPE_RGB, 64));
+    EXPECT_TRUE(OpenPngFile(small.Name(), &info));
     EXPECT_EQ(info.Width, 64);
     EXPECT_EQ(info.RowBytes, 64 * 3);
     EndPngRead();
     // 16384 x 16384 RGBA in a few hundred bytes: deflate cannot make that much.
-    MemoryImageFile huge(PngWithHeader(16384, 16384, PNG_COLOR_TYPE_RGBA, 100));
-    EXPECT_FALSE(OpenPngFile(huge.Name.c_str(), &info));
+    RegisteredBlock huge(PngWithHeader(16384, 16384, PNG_COLOR_TYPE_RGBA, 100));
+    EXPECT_FALSE(OpenPngFile(huge.Name(), &info));
     // Beyond the side limit.
-    MemoryImageFile wide(PngWithHeader(16385, 1, PNG_COLOR_TYPE_GRAY, 1000));
-    EXPECT_FALSE(OpenPngFile(wide.Name.c_str(), &info));
+    RegisteredBlock wide(PngWithHeader(16385, 1, PNG_COLOR_TYPE_GRAY, 1000));
+    EXPECT_FALSE(OpenPngFile(wide.Name(), &info));
     RgbaImage image;
-    EXPECT_FALSE(ReadPngImage(image, huge.Name.c_str(), Key));
+    EXPECT_FALSE(ReadPngImage(image, huge.Name(), Key));
     EXPECT_TRUE(IsEmptyImage(image));
 }
 
@@ -299,11 +299,11 @@ TEST_F(PngDamageTest, ABufferThatCannotBeHadIsRefused) {
 }
 
 TEST_F(PngDamageTest, OpeningReleasesAReaderLeftOpen) {
-    MemoryImageFile first(RgbPng());
-    MemoryImageFile second(PalettePng(true));
+    RegisteredBlock first(RgbPng());
+    RegisteredBlock second(PalettePng(true));
     PngFileInfo info;
-    ASSERT_TRUE(OpenPngFile(first.Name.c_str(), &info));
-    ASSERT_TRUE(OpenPngFile(second.Name.c_str(), &info)); // the first is released
+    ASSERT_TRUE(OpenPngFile(first.Name(), &info));
+    ASSERT_TRUE(OpenPngFile(second.Name(), &info)); // the first is released
     EXPECT_EQ(info.Channels, 4);
     std::vector<uint8_t> buffer(size_t(info.RowBytes * info.Height));
     std::vector<uint8_t*> rows(size_t(info.Height));

@@ -4,7 +4,7 @@
 
 #include "image_writers.h"
 #include "images/rgba_image.h"
-#include "platform/memory_file_name.h"
+#include "support/registered_block.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -34,25 +34,6 @@ class TempFolderTest : public ::testing::Test {
 
     std::unique_ptr<TestTempFolder> Temp;
     std::string Folder;
-};
-
-// Bytes registered as a live memory block under their MemoryFileName.
-class MemoryImageFile {
-  public:
-    explicit MemoryImageFile(std::vector<uint8_t> bytes) : Bytes(std::move(bytes)) {
-        if (Bytes.empty())
-            Bytes.reserve(1);
-        RegisterMemoryBlock(Bytes.data(), uint32_t(Bytes.size()));
-        char name[64];
-        FormatMemoryFileName(name, sizeof name, Bytes.data(), uint32_t(Bytes.size()));
-        Name = name;
-    }
-    ~MemoryImageFile() { UnregisterMemoryBlock(Bytes.data()); }
-    MemoryImageFile(const MemoryImageFile&) = delete;
-    MemoryImageFile& operator=(const MemoryImageFile&) = delete;
-
-    std::vector<uint8_t> Bytes;
-    std::string Name;
 };
 
 using Rgba = std::array<int, 4>;

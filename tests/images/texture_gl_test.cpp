@@ -264,11 +264,11 @@ TEST_F(SpriteFileTest, EveryDecoderIsTriedAndAFailureLeavesTheIdFree) {
     bmp.Pixels = std::vector<uint8_t>(18, 40);
     std::string bmpPath = WriteFile("a.bmp", EncodeBmp(bmp));
     std::string jpgPath = WriteFile("a.jpg", EncodeJpeg(9, 7, 3, std::vector<uint8_t>(189, 40)));
-    MemoryImageFile memory(EncodePngPixels(5, 6, 4, std::vector<uint8_t>(120, 40)));
+    RegisteredBlock memory(EncodePngPixels(5, 6, 4, std::vector<uint8_t>(120, 40)));
     struct {
         std::string Name;
         int Width, Height;
-    } files[] = {{bmpPath, 3, 2}, {jpgPath, 9, 7}, {memory.Name, 5, 6}};
+    } files[] = {{bmpPath, 3, 2}, {jpgPath, 9, 7}, {memory.Name(), 5, 6}};
     for (const auto& f : files) {
         ASSERT_TRUE(SpriteFromImageFile(Context(), 8, f.Name.c_str(), -1, 0)) << f.Name;
         EXPECT_EQ(Context().SpriteTable[8].Width, f.Width);

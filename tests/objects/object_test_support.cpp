@@ -1,16 +1,12 @@
-// Temporary folders, run-log capture, registered memory blocks and GL fakes
-// for the object-store tests.
+// The object-store tests' fixture (a private temporary folder and run-log
+// capture), GL fakes and fixture builders.
 #include "object_test_support.h"
 
 #include "platform/error_log.h"
-#include "platform/files.h"
 #include "platform/gl_entries.h"
-#include "platform/memory_file_name.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 GlDeleteLog GlDeletes;
 
@@ -35,28 +31,16 @@ void InstallGlDeleteFakes(bool withBuffers) {
 }
 
 void ObjectStoreTest::SetUp() {
-    const char* old = std::getenv("TMPDIR");
-    HadTmpDir = old != nullptr;
-    if (old)
-        SavedTmpDir = old;
-    std::string base = (old && *old) ? old : "/tmp";
-    std::string pattern = base + "/skerry-objects-XXXXXX";
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    ASSERT_NE(mkdtemp(buf.data()), nullptr);
-    Folder = buf.data();
-    setenv("TMPDIR", Folder.c_str(), 1);
+    Temp = std::make_unique<TestTempFolder>();
+    ASSERT_TRUE(Temp->Ok());
+    Folder = Temp->Path();
     ResetGlEntries();
     GlDeletes = GlDeleteLog{};
 }
 
 void ObjectStoreTest::TearDown() {
     ResetGlEntries();
-    RemovePathNoFollow(Folder);
-    if (HadTmpDir)
-        setenv("TMPDIR", SavedTmpDir.c_str(), 1);
-    else
-        unsetenv("TMPDIR");
+    Temp.reset();
 }
 
 std::string ObjectStoreTest::WriteFile(const std::string& name,
@@ -84,21 +68,6 @@ std::vector<std::string> ObjectStoreTest::LogLines() const {
     if (!lines.empty() && lines.front() == "Start new log...\n")
         lines.erase(lines.begin());
     return lines;
-}
-
-RegisteredBlock::RegisteredBlock(std::vector<uint8_t> bytes) : Bytes(std::move(bytes)) {
-    // A block of its own (never null, even when empty) so that its address
-    // is unique while it is registered.
-    Block = static_cast<uint8_t*>(std::malloc(Bytes.empty() ? 1 : Bytes.size()));
-    if (!Bytes.empty())
-        std::memcpy(Block, Bytes.data(), Bytes.size());
-    RegisterMemoryBlock(Block, static_cast<uint32_t>(Bytes.size()));
-    FormatMemoryFileName(NameText, sizeof NameText, Block, static_cast<uint32_t>(Bytes.size()));
-}
-
-RegisteredBlock::~RegisteredBlock() {
-    UnregisterMemoryBlock(Block);
-    std::free(Block);
 }
 
 MeshVertex MakeVertex(float x, float y, float z, uint8_t paletteIndex, uint32_t color) {

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "objects/mesh_types.h"
+#include "support/registered_block.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -42,25 +44,7 @@ class ObjectStoreTest : public ::testing::Test {
     std::string Folder;
 
   private:
-    std::string SavedTmpDir;
-    bool HadTmpDir = false;
-};
-
-// A memory block registered as a MemoryFileName for the life of the object.
-class RegisteredBlock {
-  public:
-    explicit RegisteredBlock(std::vector<uint8_t> bytes);
-    explicit RegisteredBlock(const std::string& text)
-        : RegisteredBlock(std::vector<uint8_t>(text.begin(), text.end())) {}
-    ~RegisteredBlock();
-    RegisteredBlock(const RegisteredBlock&) = delete;
-    RegisteredBlock& operator=(const RegisteredBlock&) = delete;
-    const char* Name() const { return NameText; }
-
-  private:
-    std::vector<uint8_t> Bytes;
-    uint8_t* Block = nullptr;
-    char NameText[64] = {};
+    std::unique_ptr<TestTempFolder> Temp;
 };
 
 // Little-endian byte builder for binary fixtures.
