@@ -489,7 +489,7 @@ bool BuildMeshFromDdda(const DddaModel& model, MeshObject& object) {
     // All frames together stay within the largest block the system asks
     // for, so that a small text of many frames cannot ask for terabytes.
     if (perFrame > INT32_MAX || !AllocationFits(perFrame * frameCount, sizeof(MeshVertex)) ||
-        !ReserveMeshFrames(object.Frames, frameCount - 1))
+        !ReserveMeshFrames(object.Frames, frameCount))
         return false;
     const bool withTexCoords = model.TexCoords.Count > 0;
 

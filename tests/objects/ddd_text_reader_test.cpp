@@ -251,6 +251,22 @@ TEST_P(TextForm, FramesShareFacesAndHaveTheirOwnNodes) {
     EXPECT_EQ(Object.Palette.Count, 2);
 }
 
+// Around the frame list's initial capacity of 512: every frame gets a
+// place of its own.
+TEST_P(TextForm, FrameCountsAroundTheInitialCapacityAllFit) {
+    for (int frames : {511, 512, 513, 514}) {
+        SCOPED_TRACE(frames);
+        std::string text = "DDDA 1 0 0 " + std::to_string(frames);
+        for (int f = 0; f < frames; ++f)
+            text += " 0";
+        ASSERT_TRUE(Read(text));
+        ASSERT_EQ(Object.Frames.Count, frames);
+        EXPECT_GE(Object.Frames.Capacity, frames);
+        for (const MeshFrame& f : Object.Frames)
+            EXPECT_EQ(f.Nodes.Count, 0);
+    }
+}
+
 TEST_P(TextForm, FacesOfFewCornersMakeNoTriangles) {
     ASSERT_TRUE(Read("DDDA 1 0 4  1 0 0 0  1 0 0 1 0 0  1 0 0 2 0 0 1 0  "
                      "1 0 0 5 0 0 1 0 2 0 3 0 4 0  1 5 0 0 0 1 0 0 2 0 0 3 0 0 4 0 0"));
