@@ -60,7 +60,10 @@ void AddBatchVertex(DuzaVEVazodure& context, double x, double y, double u, doubl
     vertex.Color[1] = uint8_t((colour >> 8) & 0xFF);
     vertex.Color[2] = uint8_t((colour >> 16) & 0xFF);
     vertex.Color[3] = colour == context.SpriteColorKey ? 0 : 255;
-    context.BatchVertices.Append(vertex);
+    // A growth that fails leaves the vertex list empty: the splits counted
+    // in it go with it, so that none points past the vertices that follow.
+    if (!context.BatchVertices.Append(vertex))
+        context.BatchSplits.Empty();
 }
 
 void SplitPolygonBatch(DuzaVEVazodure& context) {

@@ -6,6 +6,7 @@
 #include "images/polygon_batch.h"
 #include "images/render_targets.h"
 #include "images/sprites.h"
+#include "platform/memory.h"
 #include "platform/run_status.h"
 
 namespace {
@@ -101,6 +102,30 @@ TEST_F(Draw2DTest, TexturedBatchesTakeImagePixelsAndMultiplyByTheColour) {
     FlushPolygonBatch(Context());
     EXPECT_EQ(ScreenPixel(30, 100), (Rgba{Place(0, 0)[0], 0, 0, 255}));
     EXPECT_EQ(ScreenPixel(33, 103), (Rgba{Place(3, 3)[0], 0, 0, 255}));
+}
+
+// A vertex list that cannot grow is emptied with its splits: the vertices
+// added afterwards make one primitive of their own.
+TEST_F(Draw2DTest, BatchThatCannotGrowStartsAfreshWithoutItsSplits) {
+    BeginPolygonBatch(Context(), -1, BatchModeFan);
+    for (int i = 0; i < 512; ++i) {
+        AddBatchVertex(Context(), 0, 0, 0, 0, 0x303030);
+        if (i % 3 == 2)
+            SplitPolygonBatch(Context());
+    }
+    const std::size_t savedLimit = AllocationLimitBytes;
+    AllocationLimitBytes = 600 * sizeof(BatchVertex); // room for 512, not for 640
+    AddBatchVertex(Context(), 0, 0, 0, 0, 0x303030);
+    AllocationLimitBytes = savedLimit;
+    EXPECT_EQ(Context().BatchVertices.Count, 0);
+    AddBatchVertex(Context(), 100, 100, 0, 0, 0x0000FF);
+    AddBatchVertex(Context(), 100, 200, 0, 0, 0x0000FF);
+    AddBatchVertex(Context(), 200, 200, 0, 0, 0x0000FF);
+    AddBatchVertex(Context(), 200, 100, 0, 0, 0x0000FF);
+    FlushPolygonBatch(Context());
+    EXPECT_EQ(ScreenPixel(110, 190), Opaque(0x0000FF));
+    EXPECT_EQ(ScreenPixel(190, 110), Opaque(0x0000FF));
+    EXPECT_EQ(ScreenPixel(50, 50), Black);
 }
 
 TEST_F(Draw2DTest, BatchesWithoutAnImageDrawTheirColours) {
