@@ -56,7 +56,7 @@ bool RasterizeBuiltinFont(RgbaImage& image) {
 }
 
 bool InstallBuiltinFont(DuzaVEVazodure& context, int32_t n) {
-    if (n < 0 || n >= FontSlotCount)
+    if (!IsFontSlot(n))
         return false;
     RgbaImage image;
     if (!RasterizeBuiltinFont(image))

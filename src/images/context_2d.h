@@ -112,3 +112,8 @@ void SetTextureSmoothing(int32_t on);
 inline bool IsSpriteId(int32_t id) {
     return id >= 0 && id <= LastSpriteId;
 }
+
+// True when n names a font slot (0 to 31).
+inline bool IsFontSlot(int32_t n) {
+    return n >= 0 && n < FontSlotCount;
+}

@@ -13,10 +13,6 @@ namespace {
 constexpr int32_t GlyphSpace = 32;
 constexpr int32_t GlyphJ = 106;
 
-bool IsFontSlot(int32_t n) {
-    return static_cast<uint32_t>(n) < uint32_t(FontSlotCount);
-}
-
 // The first (step 1) or last (step -1) cell column from `from` towards `to`
 // holding a pixel with alpha, or -1.
 int32_t InkedColumn(const RgbaImage& image, int32_t x0, int32_t y0, int32_t ch, int32_t from,

@@ -10,12 +10,6 @@
 #include <cmath>
 #include <cstring>
 
-namespace {
-bool IsFontSlot(int32_t n) {
-    return static_cast<uint32_t>(n) < uint32_t(FontSlotCount);
-}
-} // namespace
-
 bool LayOutBitmapText(DuzaVEVazodure& context, int32_t font, const char* text, float x, float y,
                       float z, int32_t proportional) {
     const size_t length = text && IsFontSlot(font) ? std::strlen(text) : 0;
