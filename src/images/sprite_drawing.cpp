@@ -9,9 +9,6 @@
 #include <GL/gl.h>
 
 namespace {
-constexpr uint32_t GlTexture0 = 0x84C0; // GL_TEXTURE0
-constexpr uint32_t GlTexture1 = 0x84C1;
-
 // The texture name to bind for id, 0 for none.
 GLuint TextureOf(const DuzaVEVazodure& context, int32_t id, uint8_t useMip) {
     if (!IsSpriteId(id))
@@ -73,9 +70,9 @@ void BindSpriteTextures(DuzaVEVazodure& context, int32_t id0, int32_t id1, uint8
     if (!HasGlContext())
         return;
     if (GlEntries.ActiveTexture) {
-        GlEntries.ActiveTexture(GlTexture1);
+        GlEntries.ActiveTexture(GL_TEXTURE1);
         BindUnit(id1 >= 0 ? TextureOf(context, id1, useMip) : 0);
-        GlEntries.ActiveTexture(GlTexture0);
+        GlEntries.ActiveTexture(GL_TEXTURE0);
     }
     BindUnit(TextureOf(context, id0, useMip));
 }

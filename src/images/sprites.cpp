@@ -11,11 +11,6 @@
 
 #include <GL/gl.h>
 
-namespace {
-constexpr uint32_t GlTexture0 = 0x84C0; // GL_TEXTURE0
-constexpr uint32_t GlTexture1 = 0x84C1;
-} // namespace
-
 void FreeSpriteSlot(DuzaVEVazodure& context, int32_t id) {
     if (!IsSpriteId(id))
         return;
@@ -23,9 +18,9 @@ void FreeSpriteSlot(DuzaVEVazodure& context, int32_t id) {
     DropRenderTargetsOf(context, id);
     if (HasGlContext()) {
         if (GlEntries.ActiveTexture) {
-            GlEntries.ActiveTexture(GlTexture1);
+            GlEntries.ActiveTexture(GL_TEXTURE1);
             glBindTexture(GL_TEXTURE_2D, 0);
-            GlEntries.ActiveTexture(GlTexture0);
+            GlEntries.ActiveTexture(GL_TEXTURE0);
         }
         glBindTexture(GL_TEXTURE_2D, 0);
     }
