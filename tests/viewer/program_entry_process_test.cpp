@@ -1,6 +1,7 @@
 // The process entry in a child process: a start with no display ends through
 // EndProgram without running the main routine.
 #include "support/child_process.h"
+#include "support/temp_folder.h"
 #include "viewer/program_entry.h"
 
 #include <cstdlib>
@@ -9,6 +10,7 @@
 namespace {
 
 TEST(ProgramEntry, AFailedStartPrintsExitAndNeverRunsTheViewer) {
+    TestTempFolder temp; // the start restarts the run log there
     ChildResult r = RunInChild([] {
         unsetenv("DISPLAY");
         unsetenv("WAYLAND_DISPLAY");
