@@ -75,6 +75,14 @@ void BeginDrawing2D() {
     ApplyDrawing2DState(w, h, EngineSettings.WindowWidth, EngineSettings.WindowHeight);
 }
 
+void ColourToRgba(int32_t colour, float rgba[4]) {
+    uint32_t c = static_cast<uint32_t>(colour);
+    rgba[0] = (c & 0xFF) / 255.0f;
+    rgba[1] = ((c >> 8) & 0xFF) / 255.0f;
+    rgba[2] = ((c >> 16) & 0xFF) / 255.0f;
+    rgba[3] = 1.0f;
+}
+
 void SetDrawingColor(int32_t colour) {
     glColor4ub(static_cast<GLubyte>(colour & 0xFF), static_cast<GLubyte>((colour >> 8) & 0xFF),
                static_cast<GLubyte>((colour >> 16) & 0xFF), colour == DrawingColorKey ? 0 : 255);

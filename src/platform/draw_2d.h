@@ -23,6 +23,9 @@ void BeginDrawing2D();
 void ApplyDrawing2DState(int32_t viewportWidth, int32_t viewportHeight, int32_t width,
                          int32_t height);
 
+// The 0x00BBGGRR colour as GL's red, green, blue from 0 to 1, and alpha 1.
+void ColourToRgba(int32_t colour, float rgba[4]);
+
 // Sets the current GL colour from a 0x00BBGGRR colour (alpha 255, or 0 for
 // the drawing colour key); WhiteDrawingColor goes back to plain white.
 void SetDrawingColor(int32_t colour);

@@ -1,6 +1,7 @@
 // PresentFrame over SDL2 and GL, the frame clock and the frame options.
 #include "platform/frame.h"
 
+#include "platform/draw_2d.h"
 #include "platform/engine_settings.h"
 #include "platform/gl_window.h"
 #include "platform/program_end.h"
@@ -115,12 +116,12 @@ int32_t FrameClearColor() {
 void ClearFrame() {
     if (!HasGlWindow())
         return;
-    uint32_t c = static_cast<uint32_t>(Options.ClearColor);
+    float rgba[4];
+    ColourToRgba(Options.ClearColor, rgba);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
-    glClearColor((c & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, ((c >> 16) & 0xFF) / 255.0f,
-                 1.0f);
+    glClearColor(rgba[0], rgba[1], rgba[2], rgba[3]);
     glClearDepth(1.0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }

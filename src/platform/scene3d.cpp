@@ -1,6 +1,7 @@
 // Projection, camera, lights and lines of the 3D pass.
 #include "platform/scene3d.h"
 
+#include "platform/draw_2d.h"
 #include "platform/gl_entries.h"
 #include "platform/gl_window.h"
 #include "platform/run_status.h"
@@ -16,14 +17,6 @@ namespace {
 void Identity(double m[16]) {
     for (int k = 0; k < 16; ++k)
         m[k] = (k % 5 == 0) ? 1.0 : 0.0;
-}
-
-void ColorOf(int32_t color, float rgba[4]) {
-    uint32_t c = static_cast<uint32_t>(color);
-    rgba[0] = (c & 0xFF) / 255.0f;
-    rgba[1] = ((c >> 8) & 0xFF) / 255.0f;
-    rgba[2] = ((c >> 16) & 0xFF) / 255.0f;
-    rgba[3] = 1.0f;
 }
 
 // The viewport of the window's drawable, the whole screen.
@@ -42,7 +35,7 @@ void WindowViewport(int& width, int& height) {
 void SetLight(int32_t light, int32_t color, const float position[4]) {
     GLenum id = GL_LIGHT0 + static_cast<GLenum>(light);
     float rgba[4];
-    ColorOf(color, rgba);
+    ColourToRgba(color, rgba);
     const float black[4] = {0, 0, 0, 1};
     glLightfv(id, GL_AMBIENT, black);
     glLightfv(id, GL_DIFFUSE, rgba);
@@ -212,7 +205,7 @@ void RenderLine3D(double x1, double y1, double z1, double x2, double y2, double 
     float rgba[4];
     // A colour value outside 32 bits (or not a number) draws black.
     int64_t value = color >= -2147483648.0 && color < 4294967296.0 ? int64_t(color) : 0;
-    ColorOf(static_cast<int32_t>(static_cast<uint32_t>(value)), rgba);
+    ColourToRgba(static_cast<int32_t>(static_cast<uint32_t>(value)), rgba);
     ApplyScene3DState();
     glDisable(GL_LIGHTING);
     glDisable(GL_TEXTURE_2D);
