@@ -6,12 +6,7 @@
 
 int main(int argc, char** argv) {
     SetProcessArguments(argc, argv);
-    std::string afterName;
-    for (int i = 1; i < argc; ++i) {
-        if (i > 1)
-            afterName += ' ';
-        afterName += argv[i];
-    }
+    std::string afterName = JoinArguments(argc, argv, 1);
     const int32_t showDefault = 10;
     return RunProgram(nullptr, nullptr, afterName.c_str(), showDefault);
 }

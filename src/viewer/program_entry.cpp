@@ -72,13 +72,18 @@ EngineString& CommandLineText() {
     return *CommandLine;
 }
 
-void SetProcessArguments(int argc, const char* const* argv) {
-    ProcessArguments.clear();
-    for (int i = 0; i < argc; ++i) {
-        if (i > 0)
-            ProcessArguments += ' ';
-        ProcessArguments += argv[i] ? argv[i] : "";
+std::string JoinArguments(int argc, const char* const* argv, int first) {
+    std::string joined;
+    for (int i = first; i < argc; ++i) {
+        if (i > first)
+            joined += ' ';
+        joined += argv[i] ? argv[i] : "";
     }
+    return joined;
+}
+
+void SetProcessArguments(int argc, const char* const* argv) {
+    ProcessArguments = JoinArguments(argc, argv, 0);
 }
 
 const char* ProcessCommandLine() {

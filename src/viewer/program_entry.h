@@ -6,12 +6,15 @@
 #include "platform/engine_string.h"
 
 #include <cstdint>
+#include <string>
 
 // The whole command line as the process got it (program name included).
 // RunProgram stores it; nothing in the viewer reads it.
 EngineString& CommandLineText();
 // What main hands over: the process's arguments, joined with blanks.
 void SetProcessArguments(int argc, const char* const* argv);
+// The arguments from index first on, joined with blanks (a null one as empty).
+std::string JoinArguments(int argc, const char* const* argv, int first);
 const char* ProcessCommandLine();
 
 // The process entry. Starts the platform with the viewer's settings and runs

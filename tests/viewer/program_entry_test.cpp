@@ -59,6 +59,8 @@ TEST(CommandLine, IsTheArgumentsJoinedWithBlanks) {
     EXPECT_STREQ(ProcessCommandLine(), "/opt/skerry/skerry -x two words");
     SetProcessArguments(0, argv);
     EXPECT_STREQ(ProcessCommandLine(), "");
+    EXPECT_EQ(JoinArguments(3, argv, 1), "-x two words") << "what follows the program name";
+    EXPECT_EQ(JoinArguments(1, argv, 1), "");
 }
 
 TEST(NamedCallbacks, TheTableHoldsOnlyItsEnd) {
