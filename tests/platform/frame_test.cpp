@@ -205,12 +205,14 @@ TEST_F(PresentFrameEvents, PausesWhileFocusIsLostOnlyWhenAsked) {
     for (bool pause : {false, true}) {
         SetPauseOnFocusLoss(pause ? 1 : 0);
         Push(Window(SDL_WINDOWEVENT_FOCUS_LOST));
+        // Measured from before the thread starts, so the focus comes back at
+        // least 150 ms after start however late this thread runs on.
+        auto start = std::chrono::steady_clock::now();
         std::thread regain([] {
             std::this_thread::sleep_for(std::chrono::milliseconds(150));
             SDL_Event e = Window(SDL_WINDOWEVENT_FOCUS_GAINED);
             SDL_PushEvent(&e);
         });
-        auto start = std::chrono::steady_clock::now();
         PresentFrame();
         double took =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
