@@ -24,12 +24,12 @@ void ProgramStartHook();
 void SetUpViewer();
 void RunFrame();
 
-// Set-up step 7 and 8: the 14 panel images into the next free sprite ids,
-// in the order of the media table (an image that fails leaves its id free
+// Two steps of the set-up: the 14 panel images into the next free sprite ids,
+// in the order they are loaded (an image that fails leaves its id free
 // for the next one), then the clearance ramp's sprite and render target.
 void LoadPanelImages();
 void MakeClearanceRampTarget();
-// Set-up steps 10 to 16: the terrain model, its bounds, the camera height,
+// The set-up's last steps: the terrain model, its bounds, the camera height,
 // the camera circle, the start index and altitude.
 void LoadTerrainAndCamera();
 

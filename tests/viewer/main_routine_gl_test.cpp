@@ -1,5 +1,5 @@
 // The set-up's sprites in a GL context: the 14 panel images take the free
-// sprite ids from 65503 down in the order of the media table and the
+// sprite ids from 65503 down in the order they are loaded and the
 // clearance ramp the next; an image that fails leaves its id to the next.
 #include "image_writers.h"
 #include "images/context_2d.h"
@@ -17,7 +17,7 @@ const char* const ImageFiles[] = {"camera_32x32.png",  "arrow_l_32x32.png", "arr
                                   "clicked_up.png",    "clicked_left.png",  "clicked_right.png",
                                   "texture2.png"};
 
-// The ids in the order of the media table.
+// The ids in the order the images are loaded.
 std::vector<int32_t> PanelImageIds() {
     return {CameraSymbolImage,   ArrowLeftImage,   ArrowRightImage,   ArrowUpImage,
             AltUpImage,          ArrowDownImage,   AltDownImage,      PressedDownImage,
