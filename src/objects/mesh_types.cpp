@@ -84,9 +84,6 @@ MeshObject& MeshObject::operator=(MeshObject&& from) noexcept {
 
 MeshObject::~MeshObject() {
     ClearMeshObject(*this, true);
-    Palette.Release();
-    DrawList.Release();
-    Frames.Release();
 }
 
 void ClearMeshObject(MeshObject& object, bool freeMemory) {
@@ -165,18 +162,12 @@ MeshObjectX& MeshObjectX::operator=(MeshObjectX&& from) noexcept {
 
 MeshObjectX::~MeshObjectX() {
     ClearSurface(*this, true);
-    FaceLitFlags.Release();
-    ShadowEdges.Release();
 }
 
 MeshObjectX& CopyMeshObjectX(MeshObjectX& to, const MeshObjectX& from) {
     if (&to == &from)
         return to;
-    to.Frames = from.Frames;
-    to.DrawList = from.DrawList;
-    to.Palette = from.Palette;
-    to.NormalsPresent = from.NormalsPresent;
-    to.TangentsPresent = from.TangentsPresent;
+    to.MeshObject::operator=(from);
     to.HasColors = from.HasColors;
     to.StaticBuffer = from.StaticBuffer;
     to.StreamBuffer = from.StreamBuffer;
@@ -238,8 +229,6 @@ ObjectSlot& ObjectSlot::operator=(ObjectSlot&& from) noexcept {
 
 ObjectSlot::~ObjectSlot() {
     ClearObjectSlot(*this);
-    Surfaces.Release();
-    Textures.Release();
 }
 
 void ClearObjectSlot(ObjectSlot& slot) {
