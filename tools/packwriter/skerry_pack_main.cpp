@@ -1,7 +1,9 @@
 // skerry-pack: builds a media pack from files, as a file of its own or
 // appended to an existing file (an executable, say), with the directory and
 // data offsets counted from the start or from the end of the file.
+#include "packs/pack_directory.h"
 #include "packwriter/pack_writer.h"
+#include "platform/files.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -26,34 +28,6 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
         return false;
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !in.bad();
-}
-
-bool WriteAll(int fd, const std::vector<uint8_t>& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t w = write(fd, bytes.data() + done, bytes.size() - done);
-        if (w < 0 && errno == EINTR)
-            continue;
-        if (w <= 0)
-            return false;
-        done += static_cast<std::size_t>(w);
-    }
-    return true;
-}
-
-bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z')
-            x = char(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = char(y - 'A' + 'a');
-        if (x != y)
-            return false;
-    }
-    return true;
 }
 
 int Fail(const std::string& message) {
@@ -92,7 +66,7 @@ int main(int argc, char** argv) {
             if (name.empty() || name.size() > 255 || name.find_first_of("/\\") != std::string::npos)
                 return Fail("\"" + name + "\": a name is a bare file name of 1 to 255 bytes");
             for (const PackInput& in : inputs)
-                if (SameNameIgnoringCase(in.Name, name))
+                if (PackNamesEqual(in.Name.c_str(), name.c_str()))
                     return Fail("\"" + name + "\" is stored twice (names ignore case)");
             PackInput input;
             input.Name = name;
@@ -122,7 +96,7 @@ int main(int argc, char** argv) {
         close(fd);
         return Fail(error);
     }
-    bool ok = WriteAll(fd, pack);
+    bool ok = WriteAllBytes(fd, pack.data(), pack.size());
     if (close(fd) != 0)
         ok = false;
     if (!ok)
