@@ -1,6 +1,6 @@
 // skerry-ddd-binary [--strips] <in.ddd> <out.ddd>: reads a ".ddd" model in
 // either form with the system's own reader and writes it in the binary form
-// (version 2.0) through the platform's save command; the binary form loads
+// (version 2.0) with WriteBinaryObjectFile; the binary form loads
 // several times faster than the text form. Normals become the nearest
 // entries of the form's normal table.
 // --strips: a model of one frame whose faces are the quads of a regular
@@ -56,6 +56,10 @@ bool GridToStrips(MeshObject& object) {
                 return false;
         }
     }
+    // The strip code takes the palette place after the last colour, which
+    // a one-byte index must still reach.
+    if (object.Palette.Count > 255)
+        return false;
     uint8_t cornerColour = Corner(fans, 0, 0).PaletteIndex;
     MeshFrame strips;
     if (!strips.Nodes.Reserve(int64_t(cells) * (2 * (cells + 1) + 1)))
