@@ -15,6 +15,15 @@ void AppendToVector(png_structp png, png_bytep data, size_t length) {
 }
 void NoFlush(png_structp) {}
 
+// Bytes of one stored row: samples per pixel by colour type, times the depth.
+size_t PngRowBytes(const PngSpec& spec) {
+    const int samples = spec.ColorType == 2   ? 3
+                        : spec.ColorType == 4 ? 2
+                        : spec.ColorType == 6 ? 4
+                                              : 1;
+    return (size_t(spec.Width) * size_t(samples * spec.BitDepth) + 7) / 8;
+}
+
 void Put16(std::vector<uint8_t>& out, uint32_t v) {
     out.push_back(uint8_t(v)), out.push_back(uint8_t(v >> 8));
 }
@@ -25,6 +34,9 @@ void Put32(std::vector<uint8_t>& out, uint32_t v) {
 } // namespace
 
 std::vector<uint8_t> EncodePng(const PngSpec& spec) {
+    if (spec.Width <= 0 || spec.Height <= 0 ||
+        spec.Rows.size() < PngRowBytes(spec) * size_t(spec.Height))
+        return {};
     std::vector<uint8_t> out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -182,5 +194,8 @@ bool WriteBytesToFile(const std::string& path, const std::vector<uint8_t>& bytes
     if (!f)
         return false;
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return std::fclose(f) == 0 && ok;
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok)
+        std::remove(path.c_str());
+    return ok;
 }

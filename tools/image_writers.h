@@ -23,7 +23,7 @@ struct PngSpec {
     bool Interlaced = false;
 };
 
-// Empty on failure.
+// Empty on failure, also when Rows holds less than the header asks for.
 std::vector<uint8_t> EncodePng(const PngSpec& spec);
 
 // 8-bit RGB or RGBA (channels 3 or 4) pixels, top row first.
@@ -52,4 +52,6 @@ std::vector<uint8_t> EncodeJpeg(int width, int height, int components,
                                 const std::vector<uint8_t>& samples, int quality = 95,
                                 bool progressive = false);
 
+// False when the file cannot be created or written in full; a partly
+// written file is removed.
 bool WriteBytesToFile(const std::string& path, const std::vector<uint8_t>& bytes);

@@ -16,16 +16,9 @@ bool WritePngFile(const std::string& path, const ToolImage& image) {
                      image.Height, image.Channels);
         return false;
     }
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr) {
-        std::perror(path.c_str());
+    if (!WriteBytesToFile(path, bytes)) {
+        std::fprintf(stderr, "png: cannot write %s\n", path.c_str());
         return false;
     }
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = (std::fclose(f) == 0) && ok;
-    if (!ok) {
-        std::fprintf(stderr, "png: cannot write %s\n", path.c_str());
-        std::remove(path.c_str());
-    }
-    return ok;
+    return true;
 }
