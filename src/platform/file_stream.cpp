@@ -113,6 +113,10 @@ int32_t ReadStreamAvailable(FileStream& stream, void* buffer, int32_t n) {
         done += take;
         stream.Position += take;
     }
+    // The file ended early (cut short since it was opened) or cannot be read
+    // on: its input ends here, so a reader waiting for the end sees it.
+    if (done < want)
+        stream.Size = stream.Position;
     return static_cast<int32_t>(done);
 }
 

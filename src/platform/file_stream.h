@@ -40,7 +40,9 @@ bool IsMemoryStream(const FileStream& stream);
 bool ReadStreamBytes(FileStream& stream, void* buffer, int32_t n);
 // Four raw bytes, read like ReadStreamBytes.
 bool ReadStreamInt32(FileStream& stream, int32_t* destination);
-// Copies up to n bytes and returns how many came (both kinds alike).
+// Copies up to n bytes and returns how many came (both kinds alike). A disk
+// file that yields less than its size at opening (cut short meanwhile, or a
+// read error) ends there: Size becomes the position reached.
 int32_t ReadStreamAvailable(FileStream& stream, void* buffer, int32_t n);
 // Moves to an absolute position from 0 to Size; false (position unchanged)
 // outside that range.

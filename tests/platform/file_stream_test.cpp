@@ -9,6 +9,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -185,6 +186,21 @@ TEST(FileStreamOpen, RefusesWhatIsNoReadableInput) {
     EXPECT_FALSE(OpenStreamForRead(stream, temp.File("fifo").c_str()))
         << "a FIFO is refused, without waiting for a writer";
     EXPECT_FALSE(IsStreamOpen(stream));
+}
+
+TEST(FileStreamOpen, AFileCutShortAfterOpeningEndsWhereItNowEnds) {
+    TestTempFolder temp;
+    ASSERT_TRUE(temp.Ok());
+    temp.Write("cut.bin", std::string(100, 'c'));
+    FileStream stream;
+    ASSERT_TRUE(OpenStreamForRead(stream, temp.File("cut.bin").c_str()));
+    ASSERT_EQ(truncate(temp.File("cut.bin").c_str(), 10), 0);
+    char got[100];
+    EXPECT_EQ(ReadStreamAvailable(stream, got, 100), 10);
+    EXPECT_EQ(stream.Position, 10u);
+    EXPECT_EQ(stream.Size, 10u) << "the input ends where the file now ends";
+    EXPECT_EQ(ReadStreamAvailable(stream, got, 1), 0);
+    EXPECT_FALSE(ReadStreamBytes(stream, got, 1));
 }
 
 TEST(FileStreamOpen, BackslashesSeparateFolders) {
