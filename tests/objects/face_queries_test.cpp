@@ -9,17 +9,8 @@
 
 namespace {
 
-class FaceQueries : public ObjectStoreTest {
+class FaceQueries : public RendererTest {
   protected:
-    void SetUp() override {
-        ObjectStoreTest::SetUp();
-        ASSERT_TRUE(ConstructRenderer());
-    }
-    void TearDown() override {
-        DestroyRenderer();
-        ObjectStoreTest::TearDown();
-    }
-
     // Gives slot s a surface whose frames hold the given triangle record
     // counts; record r of frame f is at x = 100 f + r plus the surface's
     // base. frameRecords empty: a surface without frames.

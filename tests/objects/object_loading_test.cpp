@@ -18,11 +18,12 @@ namespace {
 
 const char* const FanText = "DDDA 1 0 1 255 0 0 4 0 0 1 0 2 0 3 0 1 4 0 0 0 2 0 0 2 2 0 0 2 0";
 
-class ObjectLoading : public ObjectStoreTest {
+class ObjectLoading : public RendererTest {
   protected:
     void SetUp() override {
-        ObjectStoreTest::SetUp();
-        ASSERT_TRUE(ConstructRenderer());
+        RendererTest::SetUp();
+        if (HasFatalFailure())
+            return;
         char cwd[PATH_MAX];
         ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
         SavedCwd = cwd;
@@ -31,9 +32,8 @@ class ObjectLoading : public ObjectStoreTest {
     }
     void TearDown() override {
         DestroyMediaResolvers();
-        DestroyRenderer();
         EXPECT_EQ(chdir(SavedCwd.c_str()), 0);
-        ObjectStoreTest::TearDown();
+        RendererTest::TearDown();
     }
 
     // Makes SKERRY.db in the test's folder from the entries and points the

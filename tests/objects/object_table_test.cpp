@@ -8,16 +8,8 @@
 
 namespace {
 
-class ObjectTable : public ObjectStoreTest {
+class ObjectTable : public RendererTest {
   protected:
-    void SetUp() override {
-        ObjectStoreTest::SetUp();
-        ASSERT_TRUE(ConstructRenderer());
-    }
-    void TearDown() override {
-        DestroyRenderer();
-        ObjectStoreTest::TearDown();
-    }
     GrowArray<ObjectSlot>& Slots() { return ActiveRenderer->ObjectSlots; }
 };
 

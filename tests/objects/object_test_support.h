@@ -4,6 +4,7 @@
 #pragma once
 
 #include "objects/mesh_types.h"
+#include "objects/object_table.h"
 #include "support/registered_block.h"
 #include "support/temp_folder.h"
 
@@ -45,6 +46,21 @@ class ObjectStoreTest : public ::testing::Test {
 
   private:
     std::unique_ptr<TestTempFolder> Temp;
+};
+
+// An object-store test with the renderer's object table made afresh.
+class RendererTest : public ObjectStoreTest {
+  protected:
+    void SetUp() override {
+        ObjectStoreTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(ConstructRenderer());
+    }
+    void TearDown() override {
+        DestroyRenderer();
+        ObjectStoreTest::TearDown();
+    }
 };
 
 // Little-endian byte builder for binary fixtures.
