@@ -143,9 +143,10 @@ int main() {
         return 1;
     }
     std::string packPath = std::string(folder) + "/bench.db";
-    if (FILE* f = std::fopen(packPath.c_str(), "wb")) {
-        std::fwrite(pack.data(), 1, pack.size(), f);
-        std::fclose(f);
+    if (!WriteBytesToFile(packPath, pack)) {
+        std::fprintf(stderr, "cannot write %s\n", packPath.c_str());
+        RemovePathNoFollow(folder);
+        return 1;
     }
 
     MediaPackResolver resolver;
