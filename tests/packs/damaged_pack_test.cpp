@@ -206,10 +206,7 @@ INSTANTIATE_TEST_SUITE_P(Packs, DamagedPack,
                          ::testing::Combine(::testing::ValuesIn(Cases),
                                             ::testing::Values(PackBackend::File,
                                                               PackBackend::Memory)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).Name) + "_" +
-                                    BackendName(std::get<1>(info.param));
-                         });
+                         CaseAndBackendName());
 
 TEST(PackCodec, DecodesOrHoldsNoBlock) {
     PackCodecState state;

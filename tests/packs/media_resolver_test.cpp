@@ -77,10 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Layouts, PackLookup,
                          ::testing::Combine(::testing::ValuesIn(Layouts),
                                             ::testing::Values(PackBackend::File,
                                                               PackBackend::Memory)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).Name) + "_" +
-                                    BackendName(std::get<1>(info.param));
-                         });
+                         CaseAndBackendName());
 
 using Resolution = PackFixture;
 

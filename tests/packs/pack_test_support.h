@@ -15,6 +15,7 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <string>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -74,6 +75,15 @@ enum class PackBackend { File, Memory };
 inline const char* BackendName(PackBackend b) {
     return b == PackBackend::File ? "File" : "Memory";
 }
+
+// The name of a test of a case table crossed with both backends:
+// "<case Name>_<backend>".
+struct CaseAndBackendName {
+    template <typename ParamInfo> std::string operator()(const ParamInfo& info) const {
+        return std::string(std::get<0>(info.param).Name) + "_" +
+               BackendName(std::get<1>(info.param));
+    }
+};
 
 class PackFixture : public ::testing::Test {
   protected:
