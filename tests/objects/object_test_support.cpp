@@ -45,10 +45,8 @@ void ObjectStoreTest::TearDown() {
 
 std::string ObjectStoreTest::WriteFile(const std::string& name,
                                        const std::vector<uint8_t>& bytes) const {
-    std::string path = PathOf(name);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    return path;
+    Temp->Write(name, bytes);
+    return Temp->File(name);
 }
 
 std::string ObjectStoreTest::WriteFile(const std::string& name, const std::string& text) const {
