@@ -13,19 +13,17 @@ int32_t DrawingColorKey = 0x8000FF;
 
 namespace {
 constexpr uint32_t GlFramebuffer = 0x8D40; // GL_FRAMEBUFFER
-constexpr uint32_t GlTexture0 = 0x84C0;    // GL_TEXTURE0
-constexpr uint32_t GlTexture1 = 0x84C1;    // GL_TEXTURE1
 
 void SecondUnitOff() {
     if (!GlEntries.ActiveTexture)
         return;
-    GlEntries.ActiveTexture(GlTexture1);
+    GlEntries.ActiveTexture(GL_TEXTURE1);
     glDisable(GL_TEXTURE_2D);
-    GlEntries.ActiveTexture(GlTexture0);
+    GlEntries.ActiveTexture(GL_TEXTURE0);
     if (GlEntries.ClientActiveTexture) {
-        GlEntries.ClientActiveTexture(GlTexture1);
+        GlEntries.ClientActiveTexture(GL_TEXTURE1);
         glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-        GlEntries.ClientActiveTexture(GlTexture0);
+        GlEntries.ClientActiveTexture(GL_TEXTURE0);
     }
 }
 } // namespace
